@@ -1,0 +1,85 @@
+#include "game/flow.h"
+
+#include "game/generator.h"
+#include "game/wrap.h"
+
+namespace grimstol {
+
+namespace {
+
+void StopLevelTimers(TGameWindow& window) {
+    window.SetTimerEnabled(TFlowTimer::Timer1, false);
+    window.SetTimerEnabled(TFlowTimer::Timer2, false);
+    window.SetTimerEnabled(TFlowTimer::Timer3, false);
+}
+
+constexpr int AnswerOk = 1;
+
+}  // namespace
+
+void StartNewLevel(TGameState& state, TRandomSource& random, TGameWindow& window) {
+    ComputeLevelParameters(state, state.Level);
+    state.TimeLeft = state.TimeLimit;
+    window.SetTimerEnabled(TFlowTimer::Timer1, true);
+    window.SetTimerEnabled(TFlowTimer::Timer2, true);
+    window.SetWelcomeVisible(false);
+    window.SetTimerEnabled(TFlowTimer::Timer3, true);
+    if (state.LevelOver == 1) {
+        GenerateBoard(state, random);
+    } else if (window.AskQuestion("Вы действительно уверены?", "Вы в тупике?") == AnswerOk) {
+        // The level goes on under the question, so this reads the state as the box left it.
+        LoseLevel(state, window);
+    }
+}
+
+void WinLevel(TGameState& state, TGameWindow& window) {
+    StopLevelTimers(window);
+    if (state.Level <= 50) window.ShowMessage("Вы победили!!");
+    if (state.Level > 50 && state.Score < 200 &&
+        window.AskQuestion("Вы не набрали 200 очков", "Победа!???") == AnswerOk)
+        state.Level = 9;
+    if (state.Level > 50 && state.Score > 200 &&
+        window.AskQuestion("Вы прошли GRIMSTOL!!", "Победа!!!") == AnswerOk)
+        window.Terminate();
+    state.Score = WrapAdd(state.Score, state.Level);
+    state.Level = WrapAdd(state.Level, 1);
+    state.LevelOver = 1;
+    state.MovesUsed = 0;
+    PauseGame(state, window);
+}
+
+void LoseLevel(TGameState& state, TGameWindow& window) {
+    StopLevelTimers(window);
+    window.ShowMessage("Вы проиграли");
+    state.Score = WrapSub(state.Score, WrapAdd(state.Score / 3, state.Level));
+    state.LevelOver = 1;
+    if (state.Score < 0) state.Score = 0;
+    state.MovesUsed = 0;
+    PauseGame(state, window);
+}
+
+void ExplodePlayer(TGameState& state, TGameWindow& window) {
+    window.SetTimerEnabled(TFlowTimer::Timer1, false);
+    window.SetTimerEnabled(TFlowTimer::Timer2, false);
+    // One cell up and left of the player's cell, so the picture covers it and its neighbours.
+    window.PlaceExplosion(state.PlayerCol * TileSize + BoardLeft - TileSize, state.PlayerRow * TileSize - TileSize);
+    window.SetExplosionVisible(true);
+    LoseLevel(state, window);
+    window.SetExplosionVisible(false);
+    window.SetTimerEnabled(TFlowTimer::Timer1, true);
+    window.SetTimerEnabled(TFlowTimer::Timer2, true);
+}
+
+void PauseGame(TGameState& state, TGameWindow& window) {
+    window.SetWelcomeVisible(true);
+    state.Paused = 1;
+}
+
+void CheckLimits(TGameState& state, TGameWindow& window) {
+    if (state.MovesUsed > state.MoveLimit) LoseLevel(state, window);
+    if (state.TimeLeft < 0) LoseLevel(state, window);
+}
+
+void ClockTick(TGameState& state) { state.TimeLeft = WrapSub(state.TimeLeft, 1); }
+
+}  // namespace grimstol

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/random.h"
+#include "game/state.h"
+#include "game/window.h"
+
+namespace grimstol {
+
+inline constexpr int BoardLeft = 80;  // x of the board's left edge in the window
+inline constexpr int TileSize = 30;   // a cell's side in pixels
+
+// The new-game command (Enter, "Новая игра"): recomputes the limits, restarts the clock and the
+// timers, then generates a board, or asks whether to give up the level in progress.
+void StartNewLevel(TGameState& state, TRandomSource& random, TGameWindow& window);
+
+void WinLevel(TGameState& state, TGameWindow& window);
+void LoseLevel(TGameState& state, TGameWindow& window);
+
+// The player crushed by a falling boulder: explosion picture, the loss, frames and gravity on.
+void ExplodePlayer(TGameState& state, TGameWindow& window);
+
+// Welcome picture over the board, arrow keys locked.
+void PauseGame(TGameState& state, TGameWindow& window);
+
+// Made on every frame: the move budget, then the clock.
+void CheckLimits(TGameState& state, TGameWindow& window);
+
+// One tick of the clock timer.
+void ClockTick(TGameState& state);
+
+}  // namespace grimstol

@@ -194,3 +194,19 @@ TEST(GenerateBoard, HugeLevelsDrawEveryValue) {
 }
 
 }  // namespace grimstol
+
+namespace grimstol {
+
+// Both ends of the range, compared with the full one-by-one generation (seconds of draws).
+TEST(GenerateBoardSlow, EndsOfTheRangeEqualOneByOneGeneration) {
+    for (std::int32_t level : {std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min()}) {
+        TGameState fast = StateForLevel(level, 1), plain = fast;
+        TRandomSource fastRandom, plainRandom;
+        GenerateBoard(fast, fastRandom);
+        GenerateBoardOneByOne(plain, plainRandom);
+        EXPECT_EQ(fast, plain) << "Level " << level << fast.Board << plain.Board;
+        EXPECT_EQ(fastRandom, plainRandom) << "Level " << level;
+    }
+}
+
+}  // namespace grimstol

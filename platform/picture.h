@@ -1,0 +1,26 @@
+#pragma once
+// Loading of Windows bitmap pictures.
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+namespace grimstol {
+
+// Decodes the bytes of a BMP file. Throws EInvalidGraphic
+// "Bitmap image is not valid" for anything that is not a complete, sane
+// bitmap. The result is Format_RGB32, or Format_ARGB32_Premultiplied when the
+// picture has alpha, so it draws fast.
+QImage DecodeBitmap(const QByteArray& bytes);
+
+// Opens the file by the name as given (relative names against the current
+// directory) and decodes it. Throws EFOpenError "Cannot open file <name>"
+// when it cannot be opened or read, else as DecodeBitmap.
+QImage LoadBitmapFile(const QString& fileName);
+
+// Decodes a stored picture record: a length byte 7, the class name "TBitmap",
+// a 32-bit little-endian byte count and a BMP of exactly that many bytes.
+// Anything else throws EInvalidGraphic.
+QImage DecodePictureRecord(const QByteArray& record);
+
+} // namespace grimstol

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/picture.h"
+
+namespace grimstol {
+
+inline constexpr int TileSize = 30;
+
+struct TTile {
+    std::string FileName;
+    TRgbPicture Picture;
+};
+
+// The eight cell pictures, each 30 x 30, under the file names the board view loads.
+std::vector<TTile> DrawTiles();
+
+TRgbPicture DrawEmptyTile();
+TRgbPicture DrawEarthTile();
+TRgbPicture DrawWallTile();
+TRgbPicture DrawReservedTile();
+TRgbPicture DrawPlayerTile();
+TRgbPicture DrawExitTile();
+TRgbPicture DrawBoulderTile();
+TRgbPicture DrawInfotronTile();
+
+}  // namespace grimstol

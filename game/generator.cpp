@@ -23,7 +23,7 @@ namespace {
 
 // Draws a column below `cols`, then a row below `rows`, writes the code there and returns what
 // the cell held before.
-std::int32_t PlaceIn(TGameState& state, TRandomSource& random, std::int32_t rows, std::int32_t cols,
+inline std::int32_t PlaceIn(TGameState& state, TRandomSource& random, std::int32_t rows, std::int32_t cols,
                      TCellCode code) {
     const std::int32_t col = RandomBelow(random, cols);
     const std::int32_t row = RandomBelow(random, rows);
@@ -56,8 +56,10 @@ enum class TPlacement { Uniform, Spread };
 // holds the code and jumps the random source over the draws that are left: the remaining
 // placements would only write the code again. This is exact only because the phase writes a
 // single code; with a mix of codes the last write would decide.
-void PlacePhase(TGameState& state, TRandomSource& random, TPlacement kind, TCellCode code,
-                std::int32_t count, bool skip) {
+// The kind is a template argument so that the uniform bounds are constants: the remainders then
+// compile to multiplications, which is most of a huge level's time.
+template <TPlacement kind>
+void PlacePhase(TGameState& state, TRandomSource& random, TCellCode code, std::int32_t count, bool skip) {
     if (count <= 0) return;
     const std::int32_t rows = kind == TPlacement::Uniform ? BoardRows : SpreadRows(state);
     const std::int32_t cols = kind == TPlacement::Uniform ? BoardCols : SpreadCols(state);
@@ -76,11 +78,11 @@ void PlacePhase(TGameState& state, TRandomSource& random, TPlacement kind, TCell
 
 void Generate(TGameState& state, TRandomSource& random, bool skip) {
     state.Board.Cells.fill(ctEarth);
-    PlacePhase(state, random, TPlacement::Uniform, ctWall, state.WallCount, skip);
-    PlacePhase(state, random, TPlacement::Spread, ctBoulder, state.BoulderCount, skip);
-    PlacePhase(state, random, TPlacement::Spread, ctEmpty, 30, skip);
-    PlacePhase(state, random, TPlacement::Uniform, ctExit, state.ExitCount, skip);
-    PlacePhase(state, random, TPlacement::Spread, ctInfotron, state.InfotronCount, skip);
+    PlacePhase<TPlacement::Uniform>(state, random, ctWall, state.WallCount, skip);
+    PlacePhase<TPlacement::Spread>(state, random, ctBoulder, state.BoulderCount, skip);
+    PlacePhase<TPlacement::Spread>(state, random, ctEmpty, 30, skip);
+    PlacePhase<TPlacement::Uniform>(state, random, ctExit, state.ExitCount, skip);
+    PlacePhase<TPlacement::Spread>(state, random, ctInfotron, state.InfotronCount, skip);
     state.PlayerCol = RandomBelow(random, BoardCols);
     state.PlayerRow = RandomBelow(random, BoardRows);
     state.Board.At(state.PlayerRow, state.PlayerCol) = ctPlayer;

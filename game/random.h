@@ -15,10 +15,17 @@ struct TRandomSource {
 inline constexpr std::uint64_t RandomMultiplier = 0x0000015A00004E35ull;
 
 // Advances the state one step and returns its bits 32 to 62.
-std::int32_t NextRandom(TRandomSource& random);
+inline std::int32_t NextRandom(TRandomSource& random) {
+    random.RandomState = random.RandomState * RandomMultiplier + 1;
+    return static_cast<std::int32_t>((random.RandomState >> 32) & 0x7FFFFFFFu);
+}
 
-// 0 for n == 0 without drawing; otherwise one draw modulo n (never negative).
-std::int32_t RandomBelow(TRandomSource& random, std::int32_t n);
+// 0 for n == 0 without drawing; otherwise one draw modulo n. The draw is not negative, so
+// neither is the remainder, and INT32_MIN / -1 cannot arise.
+inline std::int32_t RandomBelow(TRandomSource& random, std::int32_t n) {
+    if (n == 0) return 0;
+    return NextRandom(random) % n;
+}
 
 // The state after `steps` draws, in O(log steps).
 void SkipRandom(TRandomSource& random, std::uint64_t steps);

@@ -1,0 +1,16 @@
+#include "game/controls.h"
+
+#include "game/wrap.h"
+
+namespace grimstol {
+
+void WheelNotchDown(TGameState& state) { state.MovesUsed = WrapSub(state.MovesUsed, 5); }
+
+void WheelNotchUp(TGameState& state) { state.TimeLeft = WrapSub(state.TimeLeft, 5); }
+
+void RefillMovesAndTime(TGameState& state) {
+    state.MovesUsed = 0;
+    state.TimeLeft = WrapAdd(state.TimeLeft, 30);
+}
+
+}  // namespace grimstol

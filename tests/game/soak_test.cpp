@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <limits>
+#include <random>
+
+#include "board_text.h"
+#include "game/controls.h"
+#include "game/flow.h"
+#include "game/generator.h"
+#include "game/gravity.h"
+#include "game/moves.h"
+
+namespace grimstol {
+
+namespace {
+
+constexpr std::int32_t MinInt = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t MaxInt = std::numeric_limits<std::int32_t>::max();
+
+// Random play: every event the window can deliver, in a seeded random order. Boxes answer at
+// random, and while one is open the timers that are on may fire underneath, as they do in the
+// window.
+class TSoak : public TGameWindow {
+public:
+    explicit TSoak(std::uint32_t seed) : Rng(seed) {}
+
+    TGameState State;
+    TRandomSource Random;
+    bool Timers[3] = {false, true, true};
+    bool Generated = false;
+    long Events = 0;
+
+    void RunEvent(bool underBox) {
+        ++Events;
+        const int kind = Pick(underBox ? 4 : 16);
+        switch (kind) {
+            case 0: if (Timers[0]) CheckLimits(State, *this); break;
+            case 1: if (Timers[1]) GravityTick(State, *this); break;
+            case 2: if (Timers[2]) ClockTick(State); break;
+            case 3: DriftSpreadOffset(State); break;
+            case 4: KeyDown(State, Random, *this, VkReturn); break;
+            case 5: WheelNotchDown(State); break;
+            case 6: WheelNotchUp(State); break;
+            case 7: RefillMovesAndTime(State); break;
+            case 8: State.Level = EnteredValue(); break;
+            case 9: State.Score = EnteredValue(); break;
+            default: KeyDown(State, Random, *this, static_cast<std::uint16_t>(VkLeft + Pick(4))); break;
+        }
+        if (kind == 4 && State.LevelOver == 0) Generated = true;
+    }
+
+    // What is wrong with the state, or empty.
+    std::string Broken() const {
+        for (std::int32_t code : State.Board.Cells)
+            if (code < 0 || code > 9 || code == ctLandedMarker) return "cell code " + std::to_string(code);
+        if (State.SpreadOffset < -5 || State.SpreadOffset > 5) return "SpreadOffset " + std::to_string(State.SpreadOffset);
+        if (Generated) {
+            if (State.PlayerRow < 0 || State.PlayerRow >= BoardRows || State.PlayerCol < 0 || State.PlayerCol >= BoardCols)
+                return "player off the board";
+            if (State.Board.At(State.PlayerRow, State.PlayerCol) != ctPlayer) return "no player at PlayerRow, PlayerCol";
+            if (std::count(State.Board.Cells.begin(), State.Board.Cells.end(), ctPlayer) != 1) return "player cells";
+        }
+        return {};
+    }
+
+    void SetTimerEnabled(TFlowTimer timer, bool enabled) override { Timers[static_cast<int>(timer)] = enabled; }
+    void PlaceExplosion(int, int) override {}
+    void SetExplosionVisible(bool) override {}
+    void SetWelcomeVisible(bool) override {}
+    void ShowMessage(const std::string&) override { UnderBox(); }
+    int AskQuestion(const std::string&, const std::string&) override {
+        UnderBox();
+        return 1 + Pick(2);
+    }
+    void Terminate() override {}
+
+private:
+    std::mt19937 Rng;
+    int Depth = 0;
+
+    int Pick(int n) { return static_cast<int>(Rng() % static_cast<std::uint32_t>(n)); }
+
+    std::int32_t EnteredValue() {
+        static constexpr std::int32_t Notable[] = {MinInt, MinInt + 1, -155, -42, -1, 0, 1, 50, 51, 200, MaxInt - 1, MaxInt};
+        return Pick(3) == 0 ? static_cast<std::int32_t>(Rng()) : Notable[Pick(std::size(Notable))];
+    }
+
+    // Timers keep firing while a box is open; a few ticks, and boxes inside boxes, now and then.
+    void UnderBox() {
+        if (Depth >= 3 || Pick(4) != 0) return;
+        ++Depth;
+        for (int i = Pick(4); i > 0; --i) RunEvent(true);
+        --Depth;
+    }
+};
+
+long SoakEvents() {
+    const char* text = std::getenv("GRIMSTOL_SOAK_EVENTS");
+    return text ? std::atol(text) : 1000000;
+}
+
+}  // namespace
+
+TEST(Soak, RandomPlayKeepsTheBoardAndThePlayerWhole) {
+    const long events = SoakEvents();
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        TSoak soak(seed);
+        while (soak.Events < events / 4) {
+            soak.RunEvent(false);
+            const std::string broken = soak.Broken();
+            ASSERT_TRUE(broken.empty()) << broken << " after event " << soak.Events << " of seed " << seed
+                                        << soak.State.Board;
+        }
+    }
+}
+
+}  // namespace grimstol

@@ -5,29 +5,135 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstdint>
 
 namespace grimstol {
 
 namespace {
+
+// Far beyond any tile, still small enough that the 32-bit copy stays at
+// 128 MB. 4096 x 4096 fits with room to spare.
+constexpr std::int64_t MaxSide = 32768;
+constexpr std::int64_t MaxPixels = std::int64_t{1} << 25;
+
+constexpr qsizetype FileHeaderSize = 14;
+
+enum : std::uint32_t { CompressNone = 0, CompressRle8 = 1, CompressRle4 = 2, CompressBitFields = 3 };
 
 [[noreturn]] void Invalid()
 {
     throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
 }
 
+std::uint16_t U16(const QByteArray& b, qsizetype at)
+{
+    return qFromLittleEndian<std::uint16_t>(b.constData() + at);
+}
+
+std::uint32_t U32(const QByteArray& b, qsizetype at)
+{
+    return qFromLittleEndian<std::uint32_t>(b.constData() + at);
+}
+
+// Qt's reader takes whatever a header claims: it allocates the full image
+// before reading a pixel and silently leaves a short file's missing rows
+// blank. So the header is checked against the bytes first, in 64-bit
+// arithmetic, and anything inconsistent is refused before Qt sees it.
+void CheckHeader(const QByteArray& b)
+{
+    const std::int64_t size = b.size();
+    if (size < FileHeaderSize + 4 || b[0] != 'B' || b[1] != 'M')
+        Invalid();
+    const std::int64_t offset = U32(b, 10);
+    const std::int64_t infoSize = U32(b, 14);
+    if (infoSize != 12 && infoSize != 40 && infoSize != 108 && infoSize != 124)
+        Invalid();
+    if (size < FileHeaderSize + infoSize)
+        Invalid();
+
+    std::int64_t width, height, planes, bpp, compression = CompressNone, colorsUsed = 0;
+    std::int64_t entrySize = 4;
+    if (infoSize == 12) { // the old OS/2 header, 16-bit fields
+        width = static_cast<std::int16_t>(U16(b, 18));
+        height = static_cast<std::int16_t>(U16(b, 20));
+        planes = U16(b, 22);
+        bpp = U16(b, 24);
+        entrySize = 3;
+    } else {
+        width = static_cast<std::int32_t>(U32(b, 18));
+        height = static_cast<std::int32_t>(U32(b, 22));
+        planes = U16(b, 26);
+        bpp = U16(b, 28);
+        compression = U32(b, 30);
+        colorsUsed = U32(b, 46);
+    }
+
+    if (planes != 1)
+        Invalid();
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        Invalid();
+    const bool rle = (compression == CompressRle8 && bpp == 8) || (compression == CompressRle4 && bpp == 4);
+    const bool bitFields = compression == CompressBitFields && (bpp == 16 || bpp == 32);
+    if (compression != CompressNone && !rle && !bitFields)
+        Invalid();
+
+    // A negative height is a top-down picture; run-length data is always
+    // bottom-up.
+    const std::int64_t rows = height < 0 ? -height : height;
+    if (width <= 0 || height == 0 || (rle && height < 0))
+        Invalid();
+    if (width > MaxSide || rows > MaxSide || width * rows > MaxPixels)
+        Invalid();
+
+    // Colour masks follow a 40-byte header; later headers hold them inside.
+    std::int64_t tableEnd = FileHeaderSize + infoSize;
+    if (infoSize == 40 && bitFields)
+        tableEnd += 12;
+    if (bpp <= 8) {
+        const std::int64_t colors = colorsUsed != 0 ? colorsUsed : std::int64_t{1} << bpp;
+        if (colors > 256)
+            Invalid();
+        tableEnd += colors * entrySize;
+    }
+    if (tableEnd >= size || offset > size)
+        Invalid();
+
+    // Like Qt, an offset pointing into the headers means "right after them".
+    const std::int64_t pixelStart = std::max(offset, tableEnd);
+    const std::int64_t data = size - pixelStart;
+    if (rle) {
+        // A run covers at most 255 pixels of one row in two bytes; data too
+        // short to cover every pixel leaves most of the picture undefined.
+        const std::int64_t runsPerRow = (width + 254) / 255;
+        if (data < rows * runsPerRow * 2)
+            Invalid();
+    } else {
+        const std::int64_t rowSize = (width * bpp + 31) / 32 * 4;
+        if (data < rowSize * rows)
+            Invalid();
+    }
+}
+
 } // namespace
 
 QImage DecodeBitmap(const QByteArray& bytes)
 {
-    QByteArray copy = bytes;
+    CheckHeader(bytes);
+
+    QByteArray copy = bytes; // shared, not copied: QBuffer only reads it
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
+    // Only the BMP reader, whatever the bytes look like.
     QImageReader reader(&buffer, "bmp");
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
-    QImage image = reader.read();
+    const QImage image = reader.read();
     if (image.isNull())
         Invalid();
+    // Indexed and 1-bit pictures draw many times slower; convert once here.
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                          : QImage::Format_RGB32);
 }
@@ -37,13 +143,25 @@ QImage LoadBitmapFile(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file ") + fileName);
-    return DecodeBitmap(file.readAll());
+    // A directory opens on Linux but cannot be read.
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EFOpenError(QStringLiteral("Cannot open file ") + fileName);
+    return DecodeBitmap(bytes);
 }
 
 QImage DecodePictureRecord(const QByteArray& record)
 {
-    Q_UNUSED(record);
-    Invalid();
+    static constexpr char ClassName[] = "TBitmap";
+    constexpr qsizetype NameSize = sizeof ClassName - 1;
+    constexpr qsizetype Head = 1 + NameSize + 4;
+    if (record.size() < Head || record[0] != NameSize
+        || record.mid(1, NameSize) != QByteArrayView(ClassName, NameSize))
+        Invalid();
+    const std::int64_t count = U32(record, 1 + NameSize);
+    if (count != record.size() - Head)
+        Invalid();
+    return DecodeBitmap(record.mid(Head));
 }
 
 } // namespace grimstol

@@ -1,0 +1,404 @@
+#include "platform/picture.h"
+
+#include "platform/errors.h"
+
+#include "bitmap_bytes.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include <unistd.h>
+
+namespace grimstol {
+namespace {
+
+using test::TBitmapSpec;
+
+const QString NotValid = "Bitmap image is not valid";
+
+std::optional<QString> DecodeError(const QByteArray& bytes)
+{
+    try {
+        (void)DecodeBitmap(bytes);
+    } catch (const EInvalidGraphic& e) {
+        return e.Message();
+    }
+    return std::nullopt;
+}
+
+// A small picture with a different colour in each corner, so a flipped or
+// shifted decode shows.
+constexpr QRgb TopLeft = 0xFF102030, TopRight = 0xFF405060, BottomLeft = 0xFF708090,
+               BottomRight = 0xFFA0B0C0, Middle = 0xFFFFFFFF;
+
+QRgb CornerColor(int x, int y, int w, int h)
+{
+    if (x == 0 && y == 0)
+        return TopLeft;
+    if (x == w - 1 && y == 0)
+        return TopRight;
+    if (x == 0 && y == h - 1)
+        return BottomLeft;
+    if (x == w - 1 && y == h - 1)
+        return BottomRight;
+    return Middle;
+}
+
+TBitmapSpec Paletted(std::uint16_t bpp, int w, int h)
+{
+    TBitmapSpec s;
+    s.width = w;
+    s.height = h;
+    s.bpp = bpp;
+    s.palette = {Middle, TopLeft, TopRight, BottomLeft, BottomRight};
+    if (bpp == 1)
+        s.palette.resize(2);
+    return s;
+}
+
+QByteArray CornerBitmap(std::uint16_t bpp, int w = 5, int h = 3, int heightSign = 1)
+{
+    TBitmapSpec s = Paletted(bpp, w, h * heightSign);
+    if (bpp > 8)
+        s.palette.clear();
+    return test::BuildBitmap(s, [&](int x, int y) -> std::uint32_t {
+        const QRgb c = CornerColor(x, y, w, h);
+        switch (bpp) {
+        case 4:
+        case 8:
+            return c == TopLeft ? 1 : c == TopRight ? 2 : c == BottomLeft ? 3 : c == BottomRight ? 4 : 0;
+        case 16: // 5-5-5
+            return ((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3);
+        default:
+            return c & 0xFFFFFF;
+        }
+    });
+}
+
+QRgb Reduce555(QRgb c)
+{
+    auto five = [](int v) { return v & 0xF8; }; // Qt scales 5 bits up by shifting
+    return qRgb(five(qRed(c)), five(qGreen(c)), five(qBlue(c)));
+}
+
+void ExpectCorners(const QImage& image, int w, int h, bool reduced = false)
+{
+    ASSERT_EQ(image.size(), QSize(w, h));
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    auto expect = [&](QRgb c) { return reduced ? Reduce555(c) : c; };
+    EXPECT_EQ(image.pixel(0, 0), expect(TopLeft));
+    EXPECT_EQ(image.pixel(w - 1, 0), expect(TopRight));
+    EXPECT_EQ(image.pixel(0, h - 1), expect(BottomLeft));
+    EXPECT_EQ(image.pixel(w - 1, h - 1), expect(BottomRight));
+    EXPECT_EQ(image.pixel(1, 1), expect(Middle));
+}
+
+TEST(DecodeBitmap, DecodesEachPixelDepthTheRightWayUp)
+{
+    for (std::uint16_t bpp : {4, 8, 16, 24, 32}) {
+        SCOPED_TRACE(bpp);
+        ExpectCorners(DecodeBitmap(CornerBitmap(bpp)), 5, 3, bpp == 16);
+        SCOPED_TRACE("top-down");
+        ExpectCorners(DecodeBitmap(CornerBitmap(bpp, 5, 3, -1)), 5, 3, bpp == 16);
+    }
+}
+
+TEST(DecodeBitmap, DecodesOneBitAndTheOldHeader)
+{
+    TBitmapSpec mono = Paletted(1, 9, 2);
+    mono.palette = {qRgb(255, 255, 255), qRgb(0, 0, 0)};
+    const QImage m = DecodeBitmap(test::BuildBitmap(mono, [](int x, int) { return x % 2u; }));
+    ASSERT_EQ(m.size(), QSize(9, 2));
+    EXPECT_EQ(m.format(), QImage::Format_RGB32);
+    EXPECT_EQ(m.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(m.pixel(8, 1), qRgb(255, 255, 255));
+    EXPECT_EQ(m.pixel(7, 1), qRgb(0, 0, 0));
+
+    TBitmapSpec old = Paletted(8, 5, 3);
+    old.infoSize = 12;
+    old.palette.resize(256); // the old header has no colour count: always a full table
+    const QImage o = DecodeBitmap(test::BuildBitmap(old, [](int x, int y) {
+        return std::uint32_t(CornerColor(x, y, 5, 3) == TopLeft ? 1 : 0);
+    }));
+    ASSERT_EQ(o.size(), QSize(5, 3));
+    EXPECT_EQ(o.pixel(0, 0), TopLeft);
+    EXPECT_EQ(o.pixel(4, 2), Middle);
+}
+
+TEST(DecodeBitmap, KeepsAlphaFromABitFieldHeader)
+{
+    TBitmapSpec s;
+    s.width = 2;
+    s.height = 1;
+    s.bpp = 32;
+    s.compression = 3;
+    s.infoSize = 124;
+    s.masks[0] = 0x00FF0000;
+    s.masks[1] = 0x0000FF00;
+    s.masks[2] = 0x000000FF;
+    s.masks[3] = 0xFF000000;
+    const QImage image = DecodeBitmap(
+        test::BuildBitmap(s, [](int x, int) { return x == 0 ? 0xFFFF0000u : 0x00000000u; }));
+    EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(image.pixel(0, 0), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(qAlpha(image.pixel(1, 0)), 0);
+}
+
+TEST(DecodeBitmap, ReadsWhatQtWrites)
+{
+    QImage source(7, 4, QImage::Format_RGB32);
+    source.fill(qRgb(1, 2, 3));
+    source.setPixel(6, 3, qRgb(200, 100, 50));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(source.save(&buffer, "BMP"));
+    EXPECT_EQ(DecodeBitmap(bytes), source);
+}
+
+TEST(DecodeBitmap, DecodesRunLengthPictures)
+{
+    TBitmapSpec s = Paletted(8, 4, 2);
+    s.compression = 1;
+    // Bottom row: four of colour 1; top row: two of 2, two of 3; end.
+    const QByteArray runs("\x04\x01\x00\x00\x02\x02\x02\x03\x00\x01", 10);
+    const QImage image = DecodeBitmap(test::BuildRleBitmap(s, runs));
+    ASSERT_EQ(image.size(), QSize(4, 2));
+    EXPECT_EQ(image.pixel(0, 1), TopLeft);
+    EXPECT_EQ(image.pixel(0, 0), TopRight);
+    EXPECT_EQ(image.pixel(3, 0), BottomLeft);
+}
+
+TEST(DecodeBitmap, DecodesOnePixelAndALargeCompletePicture)
+{
+    const QImage one = DecodeBitmap(CornerBitmap(24, 1, 1));
+    EXPECT_EQ(one.size(), QSize(1, 1));
+    EXPECT_EQ(one.pixel(0, 0), TopLeft);
+
+    ExpectCorners(DecodeBitmap(CornerBitmap(24, 4096, 4096)), 4096, 4096);
+}
+
+// Each of these is a complete, valid file with one field broken.
+TEST(DecodeBitmap, RejectsNonsenseHeaders)
+{
+    const QByteArray good = CornerBitmap(8);
+    ASSERT_EQ(DecodeError(good), std::nullopt);
+    const struct {
+        const char* what;
+        int at;
+        std::uint32_t value;
+        bool wide;
+    } cases[] = {
+        {"magic", 0, 0x4142, false},
+        {"info header size", test::at::InfoSize, 20, true},
+        {"zero width", test::at::Width, 0, true},
+        {"negative width", test::at::Width, 0xFFFFFFFF, true},
+        {"zero height", test::at::Height, 0, true},
+        {"most negative height", test::at::Height, 0x80000000, true},
+        {"two planes", test::at::Planes, 2, false},
+        {"3 bits per pixel", test::at::Bpp, 3, false},
+        {"64 bits per pixel", test::at::Bpp, 64, false},
+        {"JPEG inside", test::at::Compression, 4, true},
+        {"RLE4 on 8 bits", test::at::Compression, 2, true},
+        {"bit fields on 8 bits", test::at::Compression, 3, true},
+        {"300 colours", test::at::ColorsUsed, 300, true},
+        {"pixel offset past the end", test::at::PixelOffset, 100000, true},
+        {"width 100000", test::at::Width, 100000, true},
+        {"height 40000", test::at::Height, 40000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bad = good;
+        if (c.wide)
+            test::Put32(bad, c.at, c.value);
+        else
+            test::Put16(bad, c.at, static_cast<std::uint16_t>(c.value));
+        EXPECT_EQ(DecodeError(bad), NotValid);
+    }
+}
+
+TEST(DecodeBitmap, RejectsAHugeClaimWithoutAllocatingIt)
+{
+    // 100000 x 100000 x 24 bits would be 30 GB; the file has 64 bytes.
+    QByteArray bytes = CornerBitmap(24, 2, 2);
+    test::Put32(bytes, test::at::Width, 100000);
+    test::Put32(bytes, test::at::Height, 100000);
+    EXPECT_EQ(DecodeError(bytes), NotValid);
+
+    // Same for run-length data, which Qt would expand into a full image.
+    TBitmapSpec rle = Paletted(8, 100000, 100000);
+    rle.compression = 1;
+    EXPECT_EQ(DecodeError(test::BuildRleBitmap(rle, QByteArray("\x00\x01", 2))), NotValid);
+    rle.width = rle.height = 3000; // within limits, yet two bytes cannot describe it
+    EXPECT_EQ(DecodeError(test::BuildRleBitmap(rle, QByteArray("\x00\x01", 2))), NotValid);
+}
+
+TEST(DecodeBitmap, RejectsEveryCutOfAFile)
+{
+    // Qt on its own would return a half-blank picture for a short file.
+    for (std::uint16_t bpp : {1, 4, 8, 16, 24, 32}) {
+        const QByteArray whole = CornerBitmap(bpp, 6, 4);
+        ASSERT_EQ(DecodeError(whole), std::nullopt) << bpp;
+        for (qsizetype size = 0; size < whole.size(); ++size)
+            EXPECT_EQ(DecodeError(whole.left(size)), NotValid) << bpp << " bits cut to " << size;
+    }
+}
+
+TEST(DecodeBitmap, RejectsOtherFormatsWithoutSniffing)
+{
+    QImage png(3, 3, QImage::Format_RGB32);
+    png.fill(Qt::red);
+    QByteArray pngBytes;
+    QBuffer buffer(&pngBytes);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(png.save(&buffer, "PNG"));
+    ASSERT_FALSE(QImage::fromData(pngBytes).isNull()); // Qt itself would take it
+
+    EXPECT_EQ(DecodeError(pngBytes), NotValid);
+    EXPECT_EQ(DecodeError("Just some text, renamed.\n"), NotValid);
+    EXPECT_EQ(DecodeError("BM"), NotValid);
+    EXPECT_EQ(DecodeError(QByteArray()), NotValid);
+}
+
+class TBitmapFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        previous_ = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    }
+    void TearDown() override { QDir::setCurrent(previous_); }
+
+    static void Write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    static QString OpenError(const QString& name)
+    {
+        try {
+            (void)LoadBitmapFile(name);
+        } catch (const EFOpenError& e) {
+            return e.Message();
+        }
+        return "no EFOpenError";
+    }
+
+    static QString DecodeFileError(const QString& name)
+    {
+        try {
+            (void)LoadBitmapFile(name);
+        } catch (const EInvalidGraphic& e) {
+            return e.Message();
+        }
+        return "no EInvalidGraphic";
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+TEST_F(TBitmapFiles, LoadsByNameFromTheCurrentDirectory)
+{
+    Write("in.bmp", CornerBitmap(24));
+    ExpectCorners(LoadBitmapFile("in.bmp"), 5, 3);
+    ASSERT_TRUE(QDir().mkdir("sub"));
+    Write("sub/tile.bmp", CornerBitmap(8));
+    ExpectCorners(LoadBitmapFile("sub/../sub/tile.bmp"), 5, 3);
+}
+
+TEST_F(TBitmapFiles, NamesTheFileExactlyAsGivenWhenItCannotBeOpened)
+{
+    EXPECT_EQ(OpenError("in.bmp"), "Cannot open file in.bmp");
+    EXPECT_EQ(OpenError("./nowhere/../in.bmp"), "Cannot open file ./nowhere/../in.bmp");
+    EXPECT_EQ(OpenError(QString::fromUtf8("стена.bmp")), QString::fromUtf8("Cannot open file стена.bmp"));
+    EXPECT_EQ(OpenError(""), "Cannot open file ");
+
+    ASSERT_TRUE(QDir().mkdir("folder.bmp"));
+    EXPECT_EQ(OpenError("folder.bmp"), "Cannot open file folder.bmp");
+
+    ASSERT_EQ(symlink("gone.bmp", "dangling.bmp"), 0);
+    EXPECT_EQ(OpenError("dangling.bmp"), "Cannot open file dangling.bmp");
+}
+
+TEST_F(TBitmapFiles, NamesAnUnreadableFile)
+{
+    Write("locked.bmp", CornerBitmap(24));
+    ASSERT_TRUE(QFile::setPermissions("locked.bmp", QFileDevice::Permissions()));
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    EXPECT_EQ(OpenError("locked.bmp"), "Cannot open file locked.bmp");
+}
+
+TEST_F(TBitmapFiles, BadContentIsAnInvalidPictureNotAnOpenError)
+{
+    Write("empty.bmp", {});
+    Write("text.bmp", "This is not a picture.\n");
+    Write("short.bmp", CornerBitmap(24, 30, 30).chopped(1));
+    QByteArray huge = CornerBitmap(24, 2, 2);
+    test::Put32(huge, test::at::Width, 100000);
+    test::Put32(huge, test::at::Height, 100000);
+    Write("huge.bmp", huge);
+    for (const char* name : {"empty.bmp", "text.bmp", "short.bmp", "huge.bmp"})
+        EXPECT_EQ(DecodeFileError(name), NotValid) << name;
+}
+
+QByteArray Record(char nameLength, const QByteArray& name, std::uint32_t count, const QByteArray& bmp)
+{
+    QByteArray r(1, nameLength);
+    r += name;
+    r += QByteArray(4, '\0');
+    test::Put32(r, static_cast<int>(r.size()) - 4, count);
+    return r + bmp;
+}
+
+TEST(DecodePictureRecord, DecodesTheStoredBitmap)
+{
+    const QByteArray bmp = CornerBitmap(24);
+    ExpectCorners(DecodePictureRecord(Record(7, "TBitmap", static_cast<std::uint32_t>(bmp.size()), bmp)), 5, 3);
+}
+
+TEST(DecodePictureRecord, RejectsAnyOtherRecord)
+{
+    const QByteArray bmp = CornerBitmap(24);
+    const auto n = static_cast<std::uint32_t>(bmp.size());
+    const struct {
+        const char* what;
+        QByteArray record;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"header only", Record(7, "TBitmap", 0, {})},
+        {"length byte 6", Record(6, "TBitmap", n, bmp)},
+        {"length byte 8", Record(8, "TBitmap", n, bmp)},
+        {"other class", Record(7, "TBitmaq", n, bmp)},
+        {"other case", Record(7, "tbitmap", n, bmp)},
+        {"other graphic", Record(10, "TJPEGImage", n, bmp)},
+        {"count one larger", Record(7, "TBitmap", n + 1, bmp)},
+        {"count one smaller", Record(7, "TBitmap", n - 1, bmp)},
+        {"count far larger", Record(7, "TBitmap", 0xFFFFFFFF, bmp)},
+        {"data cut short", Record(7, "TBitmap", n, bmp.chopped(1))},
+        {"bad bitmap inside", Record(7, "TBitmap", 4, "abcd")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            (void)DecodePictureRecord(c.record);
+            ADD_FAILURE() << "accepted";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(e.Message(), NotValid);
+        }
+    }
+}
+
+} // namespace
+} // namespace grimstol

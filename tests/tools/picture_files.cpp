@@ -1,0 +1,33 @@
+#include "tests/tools/picture_files.h"
+
+#include <QFile>
+
+namespace grimstol {
+
+const QStringList& PictureFileNames() {
+    static const QStringList names = {"B1.bmp", "B2.bmp", "my.bmp", "BL.bmp", "sn.bmp",
+                                      "Ex.bmp", "zo.bmp", "in.bmp", "welcome.picture", "explosion.picture"};
+    return names;
+}
+
+QString AssetPath(const QString& name) { return QStringLiteral(GRIMSTOL_ASSETS_DIR "/") + name; }
+
+QByteArray ReadWholeFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+std::uint32_t Le16(const QByteArray& bytes, int at) {
+    return static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 1])) << 8;
+}
+
+std::uint32_t Le32(const QByteArray& bytes, int at) { return Le16(bytes, at) | Le16(bytes, at + 2) << 16; }
+
+QImage DecodeRecord(const QByteArray& record) {
+    QImage image;
+    image.loadFromData(record.mid(12), "BMP");
+    return image;
+}
+
+}  // namespace grimstol

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tools/tileart.h"
 #include "tools/tiles.h"
 
@@ -7,10 +9,11 @@ namespace {
 
 constexpr TRgb Void{14, 15, 24};
 
-// Coarse noise: hashed values on a grid of `cell` pixels, blended between grid points.
+// Coarse noise: hashed values on a grid of `cell` pixels, blended between grid points. The grid
+// wraps round the tile, so neighbouring tiles meet without a seam.
 int SmoothNoise(int x, int y, int cell, std::uint32_t seed) {
-    const int gx = x / cell, gy = y / cell, fx = x % cell, fy = y % cell;
-    auto at = [&](int i, int j) { return static_cast<int>(Hash(i, j, seed) % 256); };
+    const int gx = x / cell, gy = y / cell, fx = x % cell, fy = y % cell, n = TileSize / cell;
+    auto at = [&](int i, int j) { return static_cast<int>(Hash(i % n, j % n, seed) % 256); };
     const int top = at(gx, gy) * (cell - fx) + at(gx + 1, gy) * fx;
     const int bottom = at(gx, gy + 1) * (cell - fx) + at(gx + 1, gy + 1) * fx;
     return (top * (cell - fy) + bottom * fy) / (cell * cell);  // 0..255
@@ -35,7 +38,7 @@ TRgbPicture DrawEarthTile() {
     TRgbPicture tile(TileSize, TileSize, soil);
     for (int y = 0; y < TileSize; ++y)
         for (int x = 0; x < TileSize; ++x) {
-            const int clump = SmoothNoise(x + 3, y + 5, 6, 2) - 128;
+            const int clump = SmoothNoise(x, y, 6, 2) - 128;
             const int grain = static_cast<int>(Hash(x, y, 3) % 29) - 14;
             tile.Set(x, y, Shade(soil, clump / 6 + grain));
         }
@@ -58,18 +61,21 @@ TRgbPicture DrawWallTile() {
     const TRgb mortar{52, 52, 58};
     const TRgb stone{128, 128, 136};
     TRgbPicture tile(TileSize, TileSize, mortar);
-    // Three courses of bricks, each course offset by half a brick against the one above.
-    for (int course = 0; course < 3; ++course) {
-        const int top = course * 10, shift = course % 2 == 0 ? 0 : 7;
-        for (int b = -1; b < 3; ++b) {
-            const int left = b * 15 + shift;
-            const int tint = static_cast<int>(Hash(b + course * 7, course, 4) % 15) - 7;
-            for (int y = top; y < top + 9; ++y)
-                for (int x = left; x < left + 14; ++x) {
-                    if (x < 0 || x >= TileSize) continue;
+    // Four courses of bricks (8, 7, 8 and 7 pixels with the mortar), each offset by half a brick
+    // against the one above; an even count keeps the bond across stacked tiles.
+    const int courseTop[] = {0, 8, 15, 23, 30};
+    for (int course = 0; course < 4; ++course) {
+        const int top = courseTop[course], bottom = courseTop[course + 1] - 2;
+        const int shift = course % 2 == 0 ? 0 : 8;
+        for (int b = -1; b < 2; ++b) {
+            const int left = b * 15 + shift, right = left + 13;
+            // A brick cut by the tile's edge goes on in the next tile: same tint on both sides.
+            const int tint = static_cast<int>(Hash((b + 2) % 2, course, 4) % 17) - 8;
+            for (int y = top; y <= bottom; ++y)
+                for (int x = std::max(left, 0); x <= std::min(right, TileSize - 1); ++x) {
                     int delta = tint + static_cast<int>(Hash(x, y, 5) % 13) - 6;
                     if (y == top || x == left) delta += 34;
-                    else if (y == top + 8 || x == left + 13) delta -= 36;
+                    else if (y == bottom || x == right) delta -= 36;
                     tile.Set(x, y, Shade(stone, delta));
                 }
         }

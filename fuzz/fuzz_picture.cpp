@@ -1,0 +1,81 @@
+// Any bytes as a bitmap: the result is a picture or "Bitmap image is not
+// valid", never a crash, a hang or a huge allocation. Every sixteenth input
+// also goes through a ".bmp" file, which must give the same answer, and
+// every input is tried as a stored picture record too.
+
+#include "platform/errors.h"
+#include "platform/picture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+using grimstol::EInvalidGraphic;
+
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "fuzz_picture: %s\n", what);
+    std::abort();
+}
+
+// The picture, or nothing for "Bitmap image is not valid". Any other
+// exception escapes and is reported by libFuzzer.
+template <typename TDecode>
+std::optional<QImage> Outcome(TDecode decode)
+{
+    try {
+        QImage image = decode();
+        if (image.isNull())
+            Fail("a null picture without an error");
+        if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+            Fail("a picture in a slow format");
+        return image;
+    } catch (const EInvalidGraphic& e) {
+        if (e.Message() != QLatin1String("Bitmap image is not valid"))
+            Fail("wrong message");
+        return std::nullopt;
+    }
+}
+
+QString TempFile()
+{
+    static QTemporaryDir dir;
+    if (!dir.isValid())
+        Fail("no temporary folder");
+    return dir.filePath("tile.bmp");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const std::optional<QImage> direct = Outcome([&] { return grimstol::DecodeBitmap(bytes); });
+
+    if (size % 16 == 0) {
+        const QString name = TempFile();
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            Fail("cannot write the temporary file");
+        file.close();
+        const std::optional<QImage> loaded = Outcome([&] { return grimstol::LoadBitmapFile(name); });
+        if (loaded.has_value() != direct.has_value())
+            Fail("file and bytes disagree");
+    }
+
+    (void)Outcome([&] { return grimstol::DecodePictureRecord(bytes); });
+    return 0;
+}

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
 
@@ -20,6 +21,8 @@ constexpr std::int64_t MaxSide = 32768;
 constexpr std::int64_t MaxPixels = std::int64_t{1} << 25;
 
 constexpr qsizetype FileHeaderSize = 14;
+// Covers the largest picture allowed at 32 bits per pixel, with headers.
+constexpr qint64 MaxFileSize = MaxPixels * 4 + (1 << 20);
 
 enum : std::uint32_t { CompressNone = 0, CompressRle8 = 1, CompressRle4 = 2, CompressBitFields = 3 };
 
@@ -140,13 +143,21 @@ QImage DecodeBitmap(const QByteArray& bytes)
 
 QImage LoadBitmapFile(const QString& fileName)
 {
+    const auto cannotOpen = [&] { return EFOpenError(QStringLiteral("Cannot open file ") + fileName); };
+    // Only regular files: opening a FIFO blocks and a device such as
+    // /dev/zero never ends. A directory opens on Linux but cannot be read.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        throw cannotOpen();
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file ") + fileName);
-    // A directory opens on Linux but cannot be read.
-    const QByteArray bytes = file.readAll();
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
+        throw cannotOpen();
+    // Larger than any picture within the limits; do not read it all.
+    if (file.size() > MaxFileSize)
+        Invalid();
+    const QByteArray bytes = file.read(MaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(QStringLiteral("Cannot open file ") + fileName);
+        throw cannotOpen();
     return DecodeBitmap(bytes);
 }
 

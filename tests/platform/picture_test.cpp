@@ -13,6 +13,7 @@
 
 #include <optional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace grimstol {
@@ -329,6 +330,13 @@ TEST_F(TBitmapFiles, NamesTheFileExactlyAsGivenWhenItCannotBeOpened)
 
     ASSERT_EQ(symlink("gone.bmp", "dangling.bmp"), 0);
     EXPECT_EQ(OpenError("dangling.bmp"), "Cannot open file dangling.bmp");
+
+    // Not files one can read to the end: opening a FIFO waits for a writer,
+    // reading /dev/zero never stops.
+    ASSERT_EQ(mkfifo("pipe.bmp", 0600), 0);
+    EXPECT_EQ(OpenError("pipe.bmp"), "Cannot open file pipe.bmp");
+    ASSERT_EQ(symlink("/dev/zero", "zero.bmp"), 0);
+    EXPECT_EQ(OpenError("zero.bmp"), "Cannot open file zero.bmp");
 }
 
 TEST_F(TBitmapFiles, NamesAnUnreadableFile)
@@ -349,7 +357,14 @@ TEST_F(TBitmapFiles, BadContentIsAnInvalidPictureNotAnOpenError)
     test::Put32(huge, test::at::Width, 100000);
     test::Put32(huge, test::at::Height, 100000);
     Write("huge.bmp", huge);
-    for (const char* name : {"empty.bmp", "text.bmp", "short.bmp", "huge.bmp"})
+    // A valid picture followed by more than any allowed picture can need.
+    {
+        QFile big("big.bmp");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_EQ(big.write(CornerBitmap(24)), CornerBitmap(24).size());
+        ASSERT_TRUE(big.resize(qint64{200} << 20));
+    }
+    for (const char* name : {"empty.bmp", "text.bmp", "short.bmp", "huge.bmp", "big.bmp"})
         EXPECT_EQ(DecodeFileError(name), NotValid) << name;
 }
 

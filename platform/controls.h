@@ -1,0 +1,119 @@
+#pragma once
+// The window's controls: image, label, edit field, labelled edit field and
+// speed button. Places are in the parent's client coordinates.
+
+#include "platform/application.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+
+namespace grimstol {
+
+// Place, size, visibility and enabled state as the game reads and writes them.
+template <class TBase>
+class TControl : public TBase {
+public:
+    using TBase::TBase;
+
+    int Left() const { return this->x(); }
+    int Top() const { return this->y(); }
+    int Width() const { return this->width(); }
+    int Height() const { return this->height(); }
+    void SetLeft(int left) { this->move(left, this->y()); }
+    void SetTop(int top) { this->move(this->x(), top); }
+    void SetWidth(int width) { this->resize(width, this->height()); }
+    void SetHeight(int height) { this->resize(this->width(), height); }
+    void SetBounds(int left, int top, int width, int height) { this->setGeometry(left, top, width, height); }
+
+    // The control's own flag, whether or not its window is on the screen yet.
+    bool Visible() const { return !this->isHidden(); }
+    void SetVisible(bool visible) { this->setVisible(visible); }
+    bool Enabled() const { return this->isEnabled(); }
+    void SetEnabled(bool enabled) { this->setEnabled(enabled); }
+};
+
+// Shows its picture from its top-left corner at the picture's own size,
+// clipped to the control; neither stretched nor centred.
+class TImage : public TControl<QWidget> {
+public:
+    explicit TImage(QWidget* parent);
+
+    const QImage& Picture() const { return picture_; }
+    void SetPicture(const QImage& picture);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;
+};
+
+// A caption that sizes itself to its text.
+class TLabel : public TControl<QLabel> {
+public:
+    explicit TLabel(QWidget* parent);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption);
+};
+
+// A one-line entry field.
+class TEdit : public TControl<QLineEdit> {
+public:
+    explicit TEdit(QWidget* parent);
+
+    QString Text() const { return text(); }
+    void SetText(const QString& text) { setText(text); }
+
+    // Hiding the field that has the focus gives the focus back to its
+    // window, not to the next field.
+    void setVisible(bool visible) override;
+
+    std::function<void(TObject* sender)> OnDblClick;
+
+protected:
+    // Every key pressed in the field is the field's: none reaches the window.
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// An entry field with a caption of its own, placed above it with a gap of
+// LabelSpacing; the caption follows the field's place, visibility and
+// enabled state.
+class TLabeledEdit : public TEdit {
+public:
+    explicit TLabeledEdit(QWidget* parent);
+
+    TLabel* EditLabel() const { return label_; }
+    static constexpr int LabelSpacing = 3;
+
+    void setVisible(bool visible) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void PlaceLabel();
+
+    TLabel* label_;
+};
+
+// A flat button that never takes the focus.
+class TSpeedButton : public TControl<QToolButton> {
+public:
+    explicit TSpeedButton(QWidget* parent);
+
+    void Click();
+
+    std::function<void(TObject* sender)> OnClick;
+};
+
+} // namespace grimstol

@@ -1,0 +1,21 @@
+#pragma once
+// The two modal boxes the game shows. Both run a nested event loop, so
+// timers that are on keep ticking while a box is open.
+
+#include <QString>
+
+namespace grimstol {
+
+// The text and one OK button, no icon, titled with the application's title,
+// centred on the screen. Returns when the box is closed.
+void ShowMessage(const QString& text);
+
+// The answers of MessageBox.
+inline constexpr int IdOk = 1;
+inline constexpr int IdCancel = 2;
+
+// The text under the caption with OK and Cancel, no icon. OK answers IdOk;
+// Cancel, Escape and the close button answer IdCancel.
+int MessageBox(const QString& text, const QString& caption);
+
+} // namespace grimstol

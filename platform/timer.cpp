@@ -1,0 +1,39 @@
+#include "platform/timer.h"
+
+namespace grimstol {
+
+TTimer::TTimer(QObject* owner)
+    : QObject(owner)
+{
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { DoTimer(); });
+    timer_.start(interval_);
+}
+
+void TTimer::SetInterval(int milliseconds)
+{
+    if (milliseconds == interval_)
+        return;
+    interval_ = milliseconds;
+    if (timer_.isActive())
+        timer_.start(interval_);
+}
+
+void TTimer::SetEnabled(bool enabled)
+{
+    if (enabled) {
+        // QTimer::start() would restart a running timer.
+        if (!timer_.isActive())
+            timer_.start(interval_);
+    } else {
+        timer_.stop();
+    }
+}
+
+void TTimer::DoTimer()
+{
+    if (OnTimer)
+        Dispatch([this] { OnTimer(this); });
+}
+
+} // namespace grimstol

@@ -1,0 +1,249 @@
+#include "ui/unit1.h"
+
+#include <QFile>
+#include <QFont>
+
+#include "game/flow.h"
+#include "game/generator.h"
+#include "game/gravity.h"
+#include "game/moves.h"
+#include "game/wrap.h"
+#include "platform/convert.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/picture.h"
+
+namespace grimstol {
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The two pictures the window carries, in their stored record form.
+QImage StoredPicture(const QString& resource) {
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file ") + resource);
+    return DecodePictureRecord(file.readAll());
+}
+
+}  // namespace
+
+TForm1::TForm1(TGameState& state, TRandomSource& random) : State(state), Random(random) {
+    setObjectName(QStringLiteral("Form1"));
+    SetCaption(QStringLiteral("Form1"));
+    SetLeft(346);
+    SetTop(142);
+    SetWidth(273);
+    SetHeight(443);
+    // The original font is not to be had; this one has Cyrillic at the same pixel height.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    setFont(font);
+    Canvas()->SetArea(QRect(BoardLeft, 0, BoardCols * TileSize, BoardRows * TileSize));
+
+    CreateControls();
+    CreateMenu();
+    CreateTimers();
+
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnKeyDown = [this](TObject* sender, std::uint16_t& key) { FormKeyDown(sender, key); };
+    OnMouseWheelDown = [this](TObject* sender) { FormMouseWheelDown(sender); };
+    OnMouseWheelUp = [this](TObject* sender) { FormMouseWheelUp(sender); };
+}
+
+void TForm1::CreateControls() {
+    auto label = [this](const char* name, int left, int top, const QString& caption) {
+        auto* control = new TLabel(this);
+        control->setObjectName(QLatin1String(name));
+        control->move(left, top);
+        control->SetCaption(caption);
+        return control;
+    };
+    auto image = [this](const char* name, int left, int top, int width, int height) {
+        auto* control = new TImage(this);
+        control->setObjectName(QLatin1String(name));
+        control->SetBounds(left, top, width, height);
+        control->SetVisible(false);
+        return control;
+    };
+    auto edit = [this](TEdit* control, const char* name, int left, int top, int width) {
+        control->setObjectName(QLatin1String(name));
+        control->SetBounds(left, top, width, 21);
+        return control;
+    };
+
+    // In stacking order: each later one lies over the earlier ones.
+    Image1 = image("Image1", 112, 56, 30, 30);
+    Label1 = label("Label1", 0, 16, QStringLiteral("Вводите сюды"));
+    Label1->SetVisible(false);
+    Image2 = image("Image2", 144, 56, 89, 89);
+    Image2->SetPicture(StoredPicture(QStringLiteral(":/pictures/explosion.picture")));
+    Label2 = label("Label2", 8, 56, QStringLiteral("Осталось"));
+    Label3 = label("Label3", 8, 72, QStringLiteral("Пробега"));
+    Label4 = label("Label4", 8, 112, QStringLiteral("Осталось"));
+    Label5 = label("Label5", 8, 128, QStringLiteral("времени"));
+    Label6 = label("Label6", 16, 168, QStringLiteral("Счёт"));
+    Label7 = label("Label7", 8, 208, QStringLiteral("Сложность"));
+    Image3 = image("Image3", 104, 88, 41, 49);
+    Image3->SetPicture(StoredPicture(QStringLiteral(":/pictures/welcome.picture")));
+    SpeedButton1 = new TSpeedButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->SetBounds(0, 368, 25, 25);
+    SpeedButton1->SetVisible(false);
+    SpeedButton1->OnClick = [this](TObject* sender) { SpeedButton1Click(sender); };
+
+    Edit1 = edit(new TEdit(this), "Edit1", 0, 32, 65);
+    Edit1->SetVisible(false);
+    Edit1->OnDblClick = [this](TObject* sender) { Edit1DblClick(sender); };
+    Edit2 = edit(new TEdit(this), "Edit2", 0, 88, 65);
+    Edit3 = edit(new TEdit(this), "Edit3", 0, 144, 65);
+    Edit4 = edit(new TEdit(this), "Edit4", 0, 184, 65);
+    Edit5 = edit(new TEdit(this), "Edit5", 0, 224, 65);
+    LabeledEdit1 = static_cast<TLabeledEdit*>(edit(new TLabeledEdit(this), "LabeledEdit1", 0, 264, 65));
+    LabeledEdit1->EditLabel()->setObjectName(QStringLiteral("LabeledEdit1Label"));
+    LabeledEdit1->EditLabel()->SetCaption(QStringLiteral("инфотроны"));
+    Edit6 = edit(new TEdit(this), "Edit6", 0, 336, 41);
+    Edit6->SetText(QStringLiteral("0"));
+    Edit6->SetVisible(false);
+    Edit6->OnDblClick = [this](TObject* sender) { Edit6DblClick(sender); };
+
+    // Only the frames write the status fields.
+    for (TEdit* status : {Edit2, Edit3, Edit4, Edit5, static_cast<TEdit*>(LabeledEdit1)})
+        status->SetEnabled(false);
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Edit3);
+    setTabOrder(Edit3, Edit4);
+    setTabOrder(Edit4, Edit5);
+    setTabOrder(Edit5, LabeledEdit1);
+    setTabOrder(LabeledEdit1, Edit6);
+}
+
+void TForm1::CreateMenu() {
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto item = [this](const char* name, const QString& caption) {
+        auto* control = new TMenuItem(this);
+        control->setObjectName(QLatin1String(name));
+        control->SetCaption(caption);
+        return control;
+    };
+    N1 = item("N1", QStringLiteral("Выход"));
+    N1->OnClick = [this](TObject* sender) { N1Click(sender); };
+    N2 = item("N2", QStringLiteral("-"));
+    N3 = item("N3", QStringLiteral("Новая игра"));
+    N3->OnClick = [this](TObject* sender) { N3Click(sender); };
+    N4 = item("N4", QStringLiteral("сложность"));
+    N7 = item("N7", QStringLiteral("Ввести"));
+    N7->OnClick = [this](TObject* sender) { N7Click(sender); };
+    N9 = item("N9", QStringLiteral("Заморозить время"));
+    N12 = item("N12", QStringLiteral("пустить время"));
+    N5 = item("N5", QStringLiteral("жулить"));
+    N5->OnClick = [this](TObject* sender) { N5Click(sender); };
+    for (TMenuItem* top : {N1, N2, N3, N4})
+        PopupMenu1->Add(top);
+    for (TMenuItem* sub : {N7, N9, N12, N5})
+        N4->Add(sub);
+    PopupMenu = PopupMenu1;
+}
+
+void TForm1::CreateTimers() {
+    auto timer = [this](const char* name, int interval, bool enabled) {
+        auto* control = new TTimer(this);
+        control->setObjectName(QLatin1String(name));
+        control->SetInterval(interval);
+        control->SetEnabled(enabled);
+        return control;
+    };
+    Timer1 = timer("Timer1", 50, false);
+    Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
+    Timer2 = timer("Timer2", 500, true);
+    Timer2->OnTimer = [this](TObject* sender) { Timer2Timer(sender); };
+    Timer4 = timer("Timer4", 1000, true);
+    Timer4->OnTimer = [this](TObject* sender) { Timer4Timer(sender); };
+    Timer3 = timer("Timer3", 1000, true);
+    Timer3->OnTimer = [this](TObject* sender) { Timer3Timer(sender); };
+}
+
+void TForm1::FormCreate(TObject*) {
+    SetTop(50);
+    SetLeft(25);
+    SetHeight(635);
+    SetWidth(996);
+    Image3->SetTop(0);
+    Image3->SetLeft(BoardLeft);
+    Image3->SetHeight(BoardRows * TileSize);
+    Image3->SetWidth(BoardCols * TileSize);
+    Image3->SetVisible(true);
+}
+
+void TForm1::N3Click(TObject*) { StartNewLevel(State, Random, *this); }
+
+void TForm1::N1Click(TObject*) { Terminate(); }
+
+void TForm1::N7Click(TObject*) {
+    Edit1->SetVisible(true);
+    Label1->SetVisible(true);
+}
+
+void TForm1::Edit1DblClick(TObject*) {
+    // A rejected text leaves before anything is stored or hidden.
+    State.Level = StrToInt32Entry(Edit1->Text());
+    Edit1->SetVisible(false);
+    Label1->SetVisible(false);
+}
+
+void TForm1::N5Click(TObject*) {
+    Edit6->SetVisible(true);
+    SpeedButton1->SetVisible(true);
+}
+
+void TForm1::Edit6DblClick(TObject*) {
+    State.Score = StrToInt32Entry(Edit6->Text());
+    Edit6->SetVisible(false);
+    SpeedButton1->SetVisible(false);
+}
+
+void TForm1::SpeedButton1Click(TObject*) {
+    State.MovesUsed = 0;
+    State.TimeLeft = WrapAdd(State.TimeLeft, 30);
+}
+
+void TForm1::FormMouseWheelDown(TObject*) { State.MovesUsed = WrapSub(State.MovesUsed, 5); }
+
+void TForm1::FormMouseWheelUp(TObject*) { State.TimeLeft = WrapSub(State.TimeLeft, 5); }
+
+void TForm1::FormKeyDown(TObject*, std::uint16_t& Key) { KeyDown(State, Random, *this, Key); }
+
+void TForm1::Timer2Timer(TObject*) { GravityTick(State, *this); }
+
+void TForm1::Timer3Timer(TObject*) { ClockTick(State); }
+
+void TForm1::Timer4Timer(TObject*) { DriftSpreadOffset(State); }
+
+void TForm1::SetTimerEnabled(TFlowTimer timer, bool enabled) {
+    switch (timer) {
+    case TFlowTimer::Timer1: Timer1->SetEnabled(enabled); break;
+    case TFlowTimer::Timer2: Timer2->SetEnabled(enabled); break;
+    case TFlowTimer::Timer3: Timer3->SetEnabled(enabled); break;
+    }
+}
+
+void TForm1::PlaceExplosion(int left, int top) { Image2->move(left, top); }
+
+void TForm1::SetExplosionVisible(bool visible) { Image2->SetVisible(visible); }
+
+void TForm1::SetWelcomeVisible(bool visible) { Image3->SetVisible(visible); }
+
+void TForm1::ShowMessage(const std::string& text) { grimstol::ShowMessage(QString::fromStdString(text)); }
+
+int TForm1::AskQuestion(const std::string& text, const std::string& caption) {
+    return MessageBox(QString::fromStdString(text), QString::fromStdString(caption));
+}
+
+void TForm1::Terminate() {
+    if (Application)
+        Application->Terminate();
+}
+
+}  // namespace grimstol

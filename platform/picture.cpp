@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cstdint>
@@ -31,14 +30,20 @@ enum : std::uint32_t { CompressNone = 0, CompressRle8 = 1, CompressRle4 = 2, Com
     throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
 }
 
+// Little-endian fields; callers have checked the size.
+std::uint32_t Byte(const QByteArray& b, qsizetype at)
+{
+    return static_cast<std::uint8_t>(b.at(at));
+}
+
 std::uint16_t U16(const QByteArray& b, qsizetype at)
 {
-    return qFromLittleEndian<std::uint16_t>(b.constData() + at);
+    return static_cast<std::uint16_t>(Byte(b, at) | Byte(b, at + 1) << 8);
 }
 
 std::uint32_t U32(const QByteArray& b, qsizetype at)
 {
-    return qFromLittleEndian<std::uint32_t>(b.constData() + at);
+    return U16(b, at) | std::uint32_t{U16(b, at + 2)} << 16;
 }
 
 // Qt's reader takes whatever a header claims: it allocates the full image

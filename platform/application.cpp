@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/forms.h"
 
@@ -88,7 +89,7 @@ void TApplication::ShowException(const QString& message)
         ~TReset() { flag = false; }
     } reset{errorBoxOpen_};
     QMessageBox box(QMessageBox::Critical, title_, message, QMessageBox::Ok);
-    box.exec();
+    RunModal(box);
 }
 
 void TApplication::HandleException(const std::exception_ptr& error)

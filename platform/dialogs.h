@@ -4,7 +4,13 @@
 
 #include <QString>
 
+class QMessageBox;
+
 namespace grimstol {
+
+// Runs the box modally; afterwards the window that was active before is
+// active again, with its focus where it was.
+void RunModal(QMessageBox& box);
 
 // The text and one OK button, no icon, titled with the application's title,
 // centred on the screen. Returns when the box is closed.

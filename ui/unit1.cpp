@@ -27,6 +27,13 @@ QImage StoredPicture(const QString& resource) {
     return DecodePictureRecord(file.readAll());
 }
 
+// A hair narrower than the window's font, so the longest caption stays
+// clear of the board.
+QFont CaptionFont(QFont font) {
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
+    return font;
+}
+
 }  // namespace
 
 TForm1::TForm1(TGameState& state, TRandomSource& random) : State(state), Random(random) {
@@ -57,6 +64,7 @@ void TForm1::CreateControls() {
         auto* control = new TLabel(this);
         control->setObjectName(QLatin1String(name));
         control->move(left, top);
+        control->setFont(CaptionFont(font()));
         control->SetCaption(caption);
         return control;
     };
@@ -102,6 +110,7 @@ void TForm1::CreateControls() {
     Edit5 = edit(new TEdit(this), "Edit5", 0, 224, 65);
     LabeledEdit1 = static_cast<TLabeledEdit*>(edit(new TLabeledEdit(this), "LabeledEdit1", 0, 264, 65));
     LabeledEdit1->EditLabel()->setObjectName(QStringLiteral("LabeledEdit1Label"));
+    LabeledEdit1->EditLabel()->setFont(CaptionFont(font()));
     LabeledEdit1->EditLabel()->SetCaption(QStringLiteral("инфотроны"));
     Edit6 = edit(new TEdit(this), "Edit6", 0, 336, 41);
     Edit6->SetText(QStringLiteral("0"));

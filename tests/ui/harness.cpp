@@ -1,0 +1,151 @@
+#include "harness.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include "../game/board_text.h"
+#include "game/flow.h"
+
+namespace grimstol {
+
+TBoxAnswerer::TBoxAnswerer(std::deque<TAnswer> answers) : answers_(std::move(answers)) {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+}
+
+void TBoxAnswerer::Poll() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box->property("answered").toBool() || !box->isVisible())
+        return;
+    box->setProperty("answered", true);
+    TSeenBox seen{box->windowTitle(), box->text(), box->icon(), {}, {}};
+    for (QAbstractButton* button : box->buttons())
+        seen.Buttons << button->text().remove(u'&');
+    seen.Buttons.sort();
+    const QScreen* screen = box->screen();
+    seen.CentreOffset = box->frameGeometry().center() - screen->availableGeometry().center();
+    Seen.push_back(seen);
+    if (Seen.size() == 1 && WhileOpen)
+        WhileOpen();
+
+    const TAnswer answer = answers_.empty() ? anOk : answers_.front();
+    if (!answers_.empty())
+        answers_.pop_front();
+    switch (answer) {
+    case anOk: box->button(QMessageBox::Ok)->click(); break;
+    case anCancel: box->button(QMessageBox::Cancel)->click(); break;
+    case anEscape: QTest::keyClick(box, Qt::Key_Escape); break;
+    case anClose: box->close(); break;
+    }
+}
+
+namespace {
+
+struct TTileColour {
+    const char* Name;
+    QColor Colour;
+};
+
+const TTileColour TileColours[] = {
+    {"B1.bmp", QColor(0, 0, 128)},   {"B2.bmp", QColor(139, 69, 19)}, {"my.bmp", QColor(255, 255, 0)},
+    {"BL.bmp", QColor(128, 128, 128)}, {"sn.bmp", QColor(255, 0, 255)}, {"Ex.bmp", QColor(0, 200, 0)},
+    {"zo.bmp", QColor(192, 192, 192)}, {"in.bmp", QColor(0, 255, 255)},
+};
+
+}  // namespace
+
+QImage PlainTile(const QColor& colour, int size) {
+    QImage tile(size, size, QImage::Format_RGB32);
+    tile.fill(colour);
+    tile.setPixelColor(0, 0, Qt::white);
+    return tile;
+}
+
+TTileFolder::TTileFolder() : previous_(QDir::currentPath()) {
+    for (const TTileColour& tile : TileColours)
+        PlainTile(tile.Colour).save(dir_.filePath(QLatin1String(tile.Name)), "BMP");
+    QDir::setCurrent(dir_.path());
+}
+
+TTileFolder::~TTileFolder() { QDir::setCurrent(previous_); }
+
+QColor TTileFolder::ColourOf(const char* fileName) {
+    for (const TTileColour& tile : TileColours)
+        if (qstrcmp(tile.Name, fileName) == 0)
+            return tile.Colour;
+    return QColor();
+}
+
+void TTileFolder::Replace(const char* fileName, const QImage& picture) {
+    const QString name = dir_.filePath(QLatin1String(fileName));
+    const QString fresh = name + QStringLiteral(".new");
+    ASSERT_TRUE(picture.save(fresh, "BMP"));
+    QFile::remove(name);
+    ASSERT_TRUE(QFile::rename(fresh, name));
+}
+
+void TTileFolder::Remove(const char* fileName) {
+    const QString name = dir_.filePath(QLatin1String(fileName));
+    ASSERT_TRUE(QFile::rename(name, name + QStringLiteral(".away")));
+}
+
+void TTileFolder::Restore(const char* fileName) {
+    const QString name = dir_.filePath(QLatin1String(fileName));
+    ASSERT_TRUE(QFile::rename(name + QStringLiteral(".away"), name));
+}
+
+TWindowFixture::TWindowFixture() : Form(std::make_unique<TForm1>(State, Random)) {
+    Form->DoCreate();
+    Form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+}
+
+TWindowFixture::~TWindowFixture() = default;
+
+void TWindowFixture::StopTimers() {
+    for (TTimer* timer : {Form->Timer1, Form->Timer2, Form->Timer3, Form->Timer4})
+        timer->SetEnabled(false);
+}
+
+void TWindowFixture::StartLevelOn(const std::vector<std::string>& rows, char fill) {
+    Form->N3->Click();
+    StopTimers();
+    const TGameState shaped = StateWithBoard(rows, fill);
+    State.Board = shaped.Board;
+    State.PlayerRow = shaped.PlayerRow;
+    State.PlayerCol = shaped.PlayerCol;
+}
+
+QImage TWindowFixture::Grab(const QRect& clientRect) const {
+    return Form->grab(clientRect).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage TWindowFixture::GrabBoard() const {
+    return Grab(QRect(BoardLeft, 0, BoardCols * TileSize, BoardRows * TileSize));
+}
+
+void TWindowFixture::SendKey(Qt::Key key) {
+    // Through the window, so that the key goes where the focus is.
+    QTest::keyClick(Form->windowHandle(), key);
+}
+
+void TWindowFixture::Wheel(int angleDelta, QWidget* over) {
+    QWidget* target = over ? over : Form.get();
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // As from the window system, so that a control that does not take it passes it on.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(target, &event);
+}
+
+}  // namespace grimstol

@@ -1,0 +1,84 @@
+#pragma once
+// What the window's tests share: a window on its own state, a folder of
+// tile pictures to run it in, and a hand that answers the modal boxes.
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "game/flow.h"
+#include "game/random.h"
+#include "game/state.h"
+#include "ui/unit1.h"
+
+namespace grimstol {
+
+enum TAnswer { anOk, anCancel, anEscape, anClose };
+
+struct TSeenBox {
+    QString Title;
+    QString Text;
+    QMessageBox::Icon Icon;
+    QStringList Buttons;
+    QPoint CentreOffset;  // from the centre of the screen
+};
+
+// Answers every modal box that opens while it lives, one answer each from
+// the list (then OK), and records what each box showed.
+class TBoxAnswerer {
+public:
+    explicit TBoxAnswerer(std::deque<TAnswer> answers = {});
+    std::vector<TSeenBox> Seen;
+    std::function<void()> WhileOpen;  // runs inside the first box, before it is answered
+
+private:
+    void Poll();
+    std::deque<TAnswer> answers_;
+    QTimer timer_;
+};
+
+// A folder holding the eight tile pictures, each a plain colour with a white
+// top-left pixel, made the current directory while it lives.
+class TTileFolder {
+public:
+    TTileFolder();
+    ~TTileFolder();
+    static QColor ColourOf(const char* fileName);
+    // Writes the file afresh by renaming a new one over it, as editors do.
+    void Replace(const char* fileName, const QImage& picture);
+    void Remove(const char* fileName);
+    void Restore(const char* fileName);
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+QImage PlainTile(const QColor& colour, int size = 30);
+
+// A window on its own state, created as the program creates it, on the screen and active.
+struct TWindowFixture {
+    TGameState State;
+    TRandomSource Random;
+    std::unique_ptr<TForm1> Form;
+
+    TWindowFixture();
+    ~TWindowFixture();
+    void StopTimers();
+    // The level is started, then the board replaced by the text (see board_text.h).
+    void StartLevelOn(const std::vector<std::string>& rows, char fill = '#');
+    QImage Grab(const QRect& clientRect) const;
+    QImage GrabBoard() const;
+    void SendKey(Qt::Key key);
+    void Wheel(int angleDelta, QWidget* over = nullptr);
+};
+
+}  // namespace grimstol

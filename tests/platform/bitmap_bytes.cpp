@@ -18,7 +18,7 @@ void Append32(QByteArray& b, std::uint32_t v)
     Append16(b, v >> 16);
 }
 
-QByteArray Headers(const TBitmapSpec& s, std::uint32_t dataSize)
+QByteArray Headers(const TBitmapLayout& s, std::uint32_t dataSize)
 {
     QByteArray info;
     if (s.infoSize == 12) {
@@ -68,7 +68,7 @@ QByteArray Headers(const TBitmapSpec& s, std::uint32_t dataSize)
 
 } // namespace
 
-QByteArray BuildBitmap(const TBitmapSpec& s, const TPixelFn& pixel)
+QByteArray BuildBitmap(const TBitmapLayout& s, const TPixelFn& pixel)
 {
     const int rows = std::abs(s.height);
     const int rowSize = (s.width * s.bpp + 31) / 32 * 4;
@@ -94,7 +94,7 @@ QByteArray BuildBitmap(const TBitmapSpec& s, const TPixelFn& pixel)
     return Headers(s, static_cast<std::uint32_t>(data.size())) + data;
 }
 
-QByteArray BuildRleBitmap(const TBitmapSpec& s, const QByteArray& runs)
+QByteArray BuildRleBitmap(const TBitmapLayout& s, const QByteArray& runs)
 {
     return Headers(s, static_cast<std::uint32_t>(runs.size())) + runs;
 }

@@ -11,7 +11,7 @@
 
 namespace grimstol::test {
 
-struct TBitmapSpec {
+struct TBitmapLayout {
     std::int32_t width = 1;
     std::int32_t height = 1; // negative: rows stored top-down
     std::uint16_t bpp = 24;
@@ -26,10 +26,10 @@ struct TBitmapSpec {
 using TPixelFn = std::function<std::uint32_t(int x, int y)>;
 
 // A complete uncompressed (or bit-field) file.
-QByteArray BuildBitmap(const TBitmapSpec& spec, const TPixelFn& pixel);
+QByteArray BuildBitmap(const TBitmapLayout& spec, const TPixelFn& pixel);
 
 // A file whose pixel data is the given run-length bytes.
-QByteArray BuildRleBitmap(const TBitmapSpec& spec, const QByteArray& runs);
+QByteArray BuildRleBitmap(const TBitmapLayout& spec, const QByteArray& runs);
 
 // Header fields at their offsets, for tests that break one.
 namespace at {

@@ -19,7 +19,7 @@
 namespace grimstol {
 namespace {
 
-using test::TBitmapSpec;
+using test::TBitmapLayout;
 
 const QString NotValid = "Bitmap image is not valid";
 
@@ -51,9 +51,9 @@ QRgb CornerColor(int x, int y, int w, int h)
     return Middle;
 }
 
-TBitmapSpec Paletted(std::uint16_t bpp, int w, int h)
+TBitmapLayout Paletted(std::uint16_t bpp, int w, int h)
 {
-    TBitmapSpec s;
+    TBitmapLayout s;
     s.width = w;
     s.height = h;
     s.bpp = bpp;
@@ -65,7 +65,7 @@ TBitmapSpec Paletted(std::uint16_t bpp, int w, int h)
 
 QByteArray CornerBitmap(std::uint16_t bpp, int w = 5, int h = 3, int heightSign = 1)
 {
-    TBitmapSpec s = Paletted(bpp, w, h * heightSign);
+    TBitmapLayout s = Paletted(bpp, w, h * heightSign);
     if (bpp > 8)
         s.palette.clear();
     return test::BuildBitmap(s, [&](int x, int y) -> std::uint32_t {
@@ -112,7 +112,7 @@ TEST(DecodeBitmap, DecodesEachPixelDepthTheRightWayUp)
 
 TEST(DecodeBitmap, DecodesOneBitAndTheOldHeader)
 {
-    TBitmapSpec mono = Paletted(1, 9, 2);
+    TBitmapLayout mono = Paletted(1, 9, 2);
     mono.palette = {qRgb(255, 255, 255), qRgb(0, 0, 0)};
     const QImage m = DecodeBitmap(test::BuildBitmap(mono, [](int x, int) { return x % 2u; }));
     ASSERT_EQ(m.size(), QSize(9, 2));
@@ -121,7 +121,7 @@ TEST(DecodeBitmap, DecodesOneBitAndTheOldHeader)
     EXPECT_EQ(m.pixel(8, 1), qRgb(255, 255, 255));
     EXPECT_EQ(m.pixel(7, 1), qRgb(0, 0, 0));
 
-    TBitmapSpec old = Paletted(8, 5, 3);
+    TBitmapLayout old = Paletted(8, 5, 3);
     old.infoSize = 12;
     old.palette.resize(256); // the old header has no colour count: always a full table
     const QImage o = DecodeBitmap(test::BuildBitmap(old, [](int x, int y) {
@@ -134,7 +134,7 @@ TEST(DecodeBitmap, DecodesOneBitAndTheOldHeader)
 
 TEST(DecodeBitmap, KeepsAlphaFromABitFieldHeader)
 {
-    TBitmapSpec s;
+    TBitmapLayout s;
     s.width = 2;
     s.height = 1;
     s.bpp = 32;
@@ -165,7 +165,7 @@ TEST(DecodeBitmap, ReadsWhatQtWrites)
 
 TEST(DecodeBitmap, DecodesRunLengthPictures)
 {
-    TBitmapSpec s = Paletted(8, 4, 2);
+    TBitmapLayout s = Paletted(8, 4, 2);
     s.compression = 1;
     // Bottom row: four of colour 1; top row: two of 2, two of 3; end.
     const QByteArray runs("\x04\x01\x00\x00\x02\x02\x02\x03\x00\x01", 10);
@@ -233,7 +233,7 @@ TEST(DecodeBitmap, RejectsAHugeClaimWithoutAllocatingIt)
     EXPECT_EQ(DecodeError(bytes), NotValid);
 
     // Same for run-length data, which Qt would expand into a full image.
-    TBitmapSpec rle = Paletted(8, 100000, 100000);
+    TBitmapLayout rle = Paletted(8, 100000, 100000);
     rle.compression = 1;
     EXPECT_EQ(DecodeError(test::BuildRleBitmap(rle, QByteArray("\x00\x01", 2))), NotValid);
     rle.width = rle.height = 3000; // within limits, yet two bytes cannot describe it

@@ -26,10 +26,10 @@ struct TBitmapLayout {
 using TPixelFn = std::function<std::uint32_t(int x, int y)>;
 
 // A complete uncompressed (or bit-field) file.
-QByteArray BuildBitmap(const TBitmapLayout& spec, const TPixelFn& pixel);
+QByteArray BuildBitmap(const TBitmapLayout& layout, const TPixelFn& pixel);
 
 // A file whose pixel data is the given run-length bytes.
-QByteArray BuildRleBitmap(const TBitmapLayout& spec, const QByteArray& runs);
+QByteArray BuildRleBitmap(const TBitmapLayout& layout, const QByteArray& runs);
 
 // Header fields at their offsets, for tests that break one.
 namespace at {

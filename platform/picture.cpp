@@ -160,7 +160,8 @@ QImage LoadBitmapFile(const QString& fileName)
     // Larger than any picture within the limits; do not read it all.
     if (file.size() > MaxFileSize)
         Invalid();
-    const QByteArray bytes = file.read(MaxFileSize + 1);
+    // read(n) allocates n bytes up front, so ask for what is there.
+    const QByteArray bytes = file.read(file.size());
     if (file.error() != QFileDevice::NoError)
         throw cannotOpen();
     return DecodeBitmap(bytes);

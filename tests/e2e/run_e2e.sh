@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The real program in a real X server: start it in a copy of the tile folder,
+# press Enter, see the board, move the player, open the menu with a right
+# click and leave through "Выход", which must end the process with status 0.
+#   run_e2e.sh GRIMSTOL BOARDSHOT ASSETDIR [--shot FILE]
+set -u
+GAME="$1" BOARDSHOT="$2" ASSETS="$3"
+SHOT_OUT=""
+[ "${4:-}" = "--shot" ] && SHOT_OUT="$5"
+
+fail() { echo "e2e: $*" >&2; exit 1; }
+for tool in Xvfb xdotool xdpyinfo import; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
+WORK="$(mktemp -d)"
+XVFB_PID="" GAME_PID=""
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and tells its number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 100); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.05
+done
+[ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+export DISPLAY=":$(head -n1 "$WORK/display")"
+unset WAYLAND_DISPLAY
+xdpyinfo >/dev/null 2>&1 || fail "cannot reach $DISPLAY"
+
+mkdir "$WORK/tiles"
+cp "$ASSETS"/*.bmp "$WORK/tiles/" || fail "no tile pictures in $ASSETS"
+# Arguments are ignored by the game.
+(cd "$WORK/tiles" && exec "$GAME" --ignored -platform nonsense) &
+GAME_PID=$!
+
+WID="$(timeout 20 xdotool search --sync --name '^Form1$' | head -n1)"
+[ -n "$WID" ] || fail "the window did not appear"
+eval "$(xdotool getwindowgeometry --shell "$WID")"  # X, Y of the client area
+BOARD_X=$((X + 80)) BOARD_Y=$Y
+
+board() {
+    import -window root "$WORK/shot.png" || fail "no screenshot"
+    "$BOARDSHOT" "$WORK/shot.png" "$BOARD_X" "$BOARD_Y" "$WORK/tiles"
+}
+# Waits until the board on the screen is whole and differs from $1.
+wait_board() {
+    local before="$1" now
+    for _ in $(seq 60); do
+        now="$(board)"
+        if ! grep -q '?' <<<"$now" && [ "$now" != "$before" ]; then
+            echo "$now"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "$now"
+    return 1
+}
+
+xdotool windowfocus --sync "$WID"
+BEFORE="$(board)"
+grep -q '[^?]' <<<"$BEFORE" && fail "a board is drawn before the first level:
+$BEFORE"
+xdotool key Return
+FIRST="$(wait_board "$BEFORE")" || fail "no board after Enter:
+$FIRST"
+[ "$(grep -o P <<<"$FIRST" | wc -l)" -eq 1 ] || fail "not one player on the board:
+$FIRST"
+
+# The player's cell and a free neighbour (moves wrap at the edges).
+read -r PROW PCOL < <(awk '{ c = index($0, "P"); if (c) print NR - 1, c - 1 }' <<<"$FIRST")
+cell() { awk -v r="$1" -v c="$2" 'NR == r + 1 { print substr($0, c + 1, 1) }' <<<"$FIRST"; }
+KEY="" TROW="" TCOL=""
+for move in "Right 0 1" "Left 0 -1" "Down 1 0" "Up -1 0"; do
+    read -r name dr dc <<<"$move"
+    r=$(( (PROW + dr + 20) % 20 )) c=$(( (PCOL + dc + 30) % 30 ))
+    case "$(cell $r $c)" in
+        '.'|'#'|'*') KEY=$name TROW=$r TCOL=$c; break ;;
+    esac
+done
+[ -n "$KEY" ] || fail "the player is walled in:
+$FIRST"
+xdotool key "$KEY"
+MOVED=""
+for _ in $(seq 30); do
+    MOVED="$(board)"
+    [ "$(awk -v r="$TROW" -v c="$TCOL" 'NR == r + 1 { print substr($0, c + 1, 1) }' <<<"$MOVED")" = P ] && break
+    MOVED=""
+    sleep 0.1
+done
+[ -n "$MOVED" ] || fail "$KEY did not move the player from ($PROW, $PCOL) to ($TROW, $TCOL)"
+[ -n "$SHOT_OUT" ] && import -window "$WID" "$SHOT_OUT"
+
+# Right click over the board opens the menu: a second window of the program.
+windows() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | wc -l; }
+OPEN_BEFORE="$(windows)"
+xdotool mousemove --sync $((BOARD_X + 300)) $((BOARD_Y + 200)) click 3
+for _ in $(seq 50); do
+    [ "$(windows)" -gt "$OPEN_BEFORE" ] && break
+    sleep 0.1
+done
+[ "$(windows)" -gt "$OPEN_BEFORE" ] || fail "the right click opened no menu"
+# "Выход" is the first item.
+xdotool key Down Return
+
+for _ in $(seq 100); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.05
+done
+kill -0 "$GAME_PID" 2>/dev/null && fail "the program is still running after Выход"
+wait "$GAME_PID"
+STATUS=$?
+GAME_PID=""
+[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+echo "e2e: board shown, $KEY moved the player, Выход ended the program with status 0"

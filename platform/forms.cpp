@@ -60,12 +60,12 @@ void TCanvas::Draw(int x, int y, const QImage& picture)
     const int destX = target.x() - area.x();
     const int destY = target.y() - area.y();
     const auto rowBytes = static_cast<std::size_t>(target.width()) * 4;
-    uchar* dest = surface_.bits();
     const qsizetype destStride = surface_.bytesPerLine();
-    for (int row = 0; row < target.height(); ++row) {
-        std::memcpy(dest + (destY + row) * destStride + destX * 4,
-                    source->constScanLine(sourceY + row) + sourceX * 4, rowBytes);
-    }
+    const qsizetype sourceStride = source->bytesPerLine();
+    uchar* dest = surface_.bits() + destY * destStride + destX * 4;
+    const uchar* from = source->constBits() + sourceY * sourceStride + sourceX * 4;
+    for (int row = 0; row < target.height(); ++row, dest += destStride, from += sourceStride)
+        std::memcpy(dest, from, rowBytes);
     Changed(target.translated(-area.topLeft()));
 }
 

@@ -4,7 +4,7 @@
 # click and leave through "Выход", which must end the process with status 0.
 #   run_e2e.sh GRIMSTOL BOARDSHOT ASSETDIR [--shot FILE]
 set -u
-GAME="$1" BOARDSHOT="$2" ASSETS="$3"
+GAME="$(readlink -f "$1")" BOARDSHOT="$(readlink -f "$2")" ASSETS="$(readlink -f "$3")"
 SHOT_OUT=""
 [ "${4:-}" = "--shot" ] && SHOT_OUT="$5"
 

@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QFont>
 
+#include "game/controls.h"
 #include "game/flow.h"
 #include "game/generator.h"
 #include "game/gravity.h"
 #include "game/moves.h"
-#include "game/wrap.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -213,14 +213,11 @@ void TForm1::Edit6DblClick(TObject*) {
     SpeedButton1->SetVisible(false);
 }
 
-void TForm1::SpeedButton1Click(TObject*) {
-    State.MovesUsed = 0;
-    State.TimeLeft = WrapAdd(State.TimeLeft, 30);
-}
+void TForm1::SpeedButton1Click(TObject*) { RefillMovesAndTime(State); }
 
-void TForm1::FormMouseWheelDown(TObject*) { State.MovesUsed = WrapSub(State.MovesUsed, 5); }
+void TForm1::FormMouseWheelDown(TObject*) { WheelNotchDown(State); }
 
-void TForm1::FormMouseWheelUp(TObject*) { State.TimeLeft = WrapSub(State.TimeLeft, 5); }
+void TForm1::FormMouseWheelUp(TObject*) { WheelNotchUp(State); }
 
 void TForm1::FormKeyDown(TObject*, std::uint16_t& Key) { KeyDown(State, Random, *this, Key); }
 

@@ -9,12 +9,25 @@
 
 namespace grimstol {
 
+namespace {
+
+// The window the last box handed the activation back to. The window system
+// takes that request later, so a box opened straight after another finds no
+// active window yet; it belongs to the same window.
+QPointer<QWidget> HandedBackTo;
+
+} // namespace
+
 void RunModal(QMessageBox& box)
 {
-    const QPointer<QWidget> owner = QApplication::activeWindow();
+    QPointer<QWidget> owner = QApplication::activeWindow();
+    if (!owner)
+        owner = HandedBackTo;
     box.exec();
-    if (owner && owner->isVisible())
+    if (owner && owner->isVisible()) {
         owner->activateWindow();
+        HandedBackTo = owner;
+    }
 }
 
 void ShowMessage(const QString& text)

@@ -19,6 +19,10 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
+// The window's outer size once it is created.
+constexpr int FormWidth = 996;
+constexpr int FormHeight = 635;
+
 // The two pictures the window carries, in their stored record form.
 QImage StoredPicture(const QString& resource) {
     QFile file(resource);
@@ -47,7 +51,9 @@ TForm1::TForm1(TGameState& state, TRandomSource& random) : State(state), Random(
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
     setFont(font);
-    Canvas()->SetArea(QRect(BoardLeft, 0, BoardCols * TileSize, BoardRows * TileSize));
+    // The board and the rest of the client area right of and below it: a tile larger than its
+    // cell spills past the last column and row, and that spill stays until repainted.
+    Canvas()->SetArea(QRect(BoardLeft, 0, FormWidth - BoardLeft, FormHeight));
 
     CreateControls();
     CreateMenu();
@@ -177,8 +183,8 @@ void TForm1::CreateTimers() {
 void TForm1::FormCreate(TObject*) {
     SetTop(50);
     SetLeft(25);
-    SetHeight(635);
-    SetWidth(996);
+    SetHeight(FormHeight);
+    SetWidth(FormWidth);
     Image3->SetTop(0);
     Image3->SetLeft(BoardLeft);
     Image3->SetHeight(BoardRows * TileSize);

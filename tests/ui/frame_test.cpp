@@ -214,3 +214,43 @@ TEST_F(TFrames, PicturesAreTakenFromTheWorkingDirectory) {
 
 }  // namespace
 }  // namespace grimstol
+
+namespace grimstol {
+namespace {
+
+// Pictures are drawn at their own size: a larger one spills past the board's last column and
+// row, where nothing covers it; a smaller one leaves a strip of what the cell showed before.
+TEST_F(TFrames, PicturesOfAnotherSizeDrawAtTheirOwnSize) {
+    std::vector<std::string> rows(BoardRows, std::string(BoardCols, '#'));
+    rows[0][29] = '*';
+    rows[19][5] = '*';
+    rows[10][10] = '*';
+    Window.StartLevelOn(rows);
+    const QColor earth = TTileFolder::ColourOf("B2.bmp");
+    Form.Timer1->DoTimer();
+
+    const QColor large(200, 30, 90);
+    Tiles.Replace("in.bmp", PlainTile(large, 32));
+    Form.Timer1->DoTimer();
+    const QImage right = Window.Grab(QRect(BoardLeft + BoardCols * TileSize, 0, 2, 32));
+    const QImage below = Window.Grab(QRect(BoardLeft + 5 * TileSize, BoardRows * TileSize, 32, 2));
+    for (const QImage* spill : {&right, &below})
+        for (int y = 0; y < spill->height(); ++y)
+            for (int x = 0; x < spill->width(); ++x)
+                ASSERT_EQ(spill->pixelColor(x, y), large) << "spill pixel " << x << "," << y;
+    QImage board = Window.GrabBoard();
+    EXPECT_EQ(board.pixelColor(Cell(1, 29).topLeft() + QPoint(1, 0)), earth) << "later cells cover the spill";
+    EXPECT_EQ(board.pixelColor(Cell(10, 11).topLeft() + QPoint(1, 1)), earth);
+
+    const QColor small(20, 180, 60);
+    Tiles.Replace("in.bmp", PlainTile(small, 28));
+    Form.Timer1->DoTimer();
+    board = Window.GrabBoard();
+    const QRect cell = Cell(10, 10);
+    EXPECT_EQ(board.pixelColor(cell.topLeft() + QPoint(1, 1)), small);
+    EXPECT_EQ(board.pixelColor(cell.topLeft() + QPoint(28, 5)), large) << "the strip keeps the last frame";
+    EXPECT_EQ(board.pixelColor(cell.topLeft() + QPoint(5, 29)), large);
+}
+
+}  // namespace
+}  // namespace grimstol

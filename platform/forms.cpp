@@ -167,30 +167,35 @@ void TForm::ApplyBounds()
     resize(std::max(0, bounds_.width() - frameWidth), std::max(0, bounds_.height() - frameHeight));
 }
 
+QRect TForm::OuterBounds() const
+{
+    return boundsSet_ ? bounds_ : frameGeometry();
+}
+
 void TForm::SetLeft(int left)
 {
-    QRect outer = boundsSet_ ? bounds_ : frameGeometry();
+    QRect outer = OuterBounds();
     outer.moveLeft(left);
     SetBounds(outer);
 }
 
 void TForm::SetTop(int top)
 {
-    QRect outer = boundsSet_ ? bounds_ : frameGeometry();
+    QRect outer = OuterBounds();
     outer.moveTop(top);
     SetBounds(outer);
 }
 
 void TForm::SetWidth(int width)
 {
-    QRect outer = boundsSet_ ? bounds_ : frameGeometry();
+    QRect outer = OuterBounds();
     outer.setWidth(width);
     SetBounds(outer);
 }
 
 void TForm::SetHeight(int height)
 {
-    QRect outer = boundsSet_ ? bounds_ : frameGeometry();
+    QRect outer = OuterBounds();
     outer.setHeight(height);
     SetBounds(outer);
 }

@@ -110,6 +110,8 @@ private:
     void SetBounds(const QRect& outer);
     void ApplyBounds();
     void StackCanvas();
+    // The outer rectangle last set, or the window's own before any was.
+    QRect OuterBounds() const;
 
     TCanvas* canvas_;
     QRect bounds_;

@@ -85,19 +85,23 @@ void TCanvas::Forget(const QRect& clientRect)
 
 void TCanvas::EndBatch()
 {
-    if (--batch_ == 0 && !pending_.isEmpty()) {
-        update(pending_);
-        pending_ = QRect();
-    }
+    if (--batch_ == 0)
+        Flush();
 }
 
 void TCanvas::Changed(const QRect& areaRect)
 {
     pending_ |= areaRect;
-    if (batch_ == 0) {
-        update(pending_);
-        pending_ = QRect();
-    }
+    if (batch_ == 0)
+        Flush();
+}
+
+void TCanvas::Flush()
+{
+    if (pending_.isEmpty())
+        return;
+    update(pending_);
+    pending_ = QRect();
 }
 
 void TCanvas::paintEvent(QPaintEvent* event)

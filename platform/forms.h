@@ -48,6 +48,8 @@ protected:
 
 private:
     void Changed(const QRect& areaRect);
+    // Asks for the repaint of everything changed since the last one.
+    void Flush();
 
     QImage surface_;
     QRect pending_;

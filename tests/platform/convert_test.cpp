@@ -1,5 +1,6 @@
 #include "platform/convert.h"
 #include "platform/errors.h"
+#include "tests/common/decimal_text.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -32,19 +33,6 @@ std::optional<QString> RejectionOf(const QString& text, QChar separator)
 
 // Texts written with '.' as the separator; for a comma locale '.' and ','
 // swap places, so "12,9" (a point locale's reject) becomes "12.9".
-QString ForSeparator(QString text, QChar separator)
-{
-    if (separator == u'.')
-        return text;
-    for (QChar& c : text) {
-        if (c == u'.')
-            c = u',';
-        else if (c == u',')
-            c = u'.';
-    }
-    return text;
-}
-
 struct TEntryCase {
     const char* text;
     std::optional<std::int32_t> stored; // nothing: rejected
@@ -109,7 +97,7 @@ TEST_P(TEntryConversion, StoresTruncatedLow32BitsOrRejectsWithWholeText)
 {
     const QChar separator = GetParam();
     for (const TEntryCase& c : EntryCases) {
-        const QString text = ForSeparator(QString::fromLatin1(c.text), separator);
+        const QString text = WithDecimalSeparator(QString::fromLatin1(c.text), separator);
         SCOPED_TRACE(text.toStdString());
         if (c.stored) {
             EXPECT_EQ(TruncToLow32(StrToFloat(text, separator)), *c.stored);

@@ -284,24 +284,21 @@ protected:
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
-    static QString OpenError(const QString& name)
+    // The message of the error of kind E that loading the file raises.
+    template <class E>
+    static QString ErrorOf(const QString& name, const char* none)
     {
         try {
             (void)LoadBitmapFile(name);
-        } catch (const EFOpenError& e) {
+        } catch (const E& e) {
             return e.Message();
         }
-        return "no EFOpenError";
+        return none;
     }
-
+    static QString OpenError(const QString& name) { return ErrorOf<EFOpenError>(name, "no EFOpenError"); }
     static QString DecodeFileError(const QString& name)
     {
-        try {
-            (void)LoadBitmapFile(name);
-        } catch (const EInvalidGraphic& e) {
-            return e.Message();
-        }
-        return "no EInvalidGraphic";
+        return ErrorOf<EInvalidGraphic>(name, "no EInvalidGraphic");
     }
 
 private:

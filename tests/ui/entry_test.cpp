@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "harness.h"
+#include "tests/common/decimal_text.h"
 
 namespace grimstol {
 namespace {
@@ -22,21 +23,6 @@ struct TEntries : ::testing::Test, TWindowFixture {
         QTest::mouseDClick(field, Qt::LeftButton);
     }
 };
-
-// The texts are written with a full stop; under a locale whose separator is
-// the comma, the two trade places.
-QString InLocale(const char* text) {
-    QString localised = QString::fromUtf8(text);
-    if (QLocale::system().decimalPoint() == QStringLiteral(",")) {
-        for (QChar& c : localised) {
-            if (c == u'.')
-                c = u',';
-            else if (c == u',')
-                c = u'.';
-        }
-    }
-    return localised;
-}
 
 struct TLevelEntryCase {
     const char* Text;
@@ -65,7 +51,7 @@ TEST_F(TEntries, LevelEntryFollowsTheNumberRules) {
         {"1e20", 0},
     };
     for (const TLevelEntryCase& entry : cases) {
-        const QString text = InLocale(entry.Text);
+        const QString text = WithDecimalSeparator(QString::fromUtf8(entry.Text), QLocale::system().decimalPoint().front());
         SCOPED_TRACE(text.toStdString());
         State.Level = 77;
         Form->N7->Click();

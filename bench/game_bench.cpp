@@ -34,7 +34,12 @@ void BM_Generate(benchmark::State& bench) {
 void BM_GenerateBoard(benchmark::State& bench) { BM_Generate<GenerateBoard>(bench); }
 void BM_GenerateBoardOneByOne(benchmark::State& bench) { BM_Generate<GenerateBoardOneByOne>(bench); }
 
-BENCHMARK(BM_GenerateBoard)->Arg(1)->Arg(50)->Arg(1000000)->Arg(200000000)->Arg(2147483647)
+BENCHMARK(BM_GenerateBoard)
+    ->Arg(1)
+    ->Arg(50)
+    ->Arg(1000000)
+    ->Arg(200000000)
+    ->Arg(2147483647)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenerateBoardOneByOne)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenerateBoardOneByOne)->Arg(1000000)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -45,7 +50,8 @@ void BM_GravityTick(benchmark::State& bench) {
     TGameState busy;
     for (int r = 0; r < BoardRows; ++r)
         for (int c = 0; c < BoardCols; ++c)
-            busy.Board.At(r, c) = (r % 3 == 0) ? ctBoulder : (r % 3 == 1 ? ctEmpty : ((c % 2) ? ctEarth : ctFallingBoulder));
+            busy.Board.At(r, c) =
+                (r % 3 == 0) ? ctBoulder : (r % 3 == 1 ? ctEmpty : ((c % 2) ? ctEarth : ctFallingBoulder));
     TSilentWindow window;
     TGameState state = busy;
     int ticks = 0;

@@ -19,8 +19,7 @@ namespace {
 
 using grimstol::EInvalidGraphic;
 
-[[noreturn]] void Fail(const char* what)
-{
+[[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "fuzz_picture: %s\n", what);
     std::abort();
 }
@@ -28,40 +27,33 @@ using grimstol::EInvalidGraphic;
 // The picture, or nothing for "Bitmap image is not valid". Any other
 // exception escapes and is reported by libFuzzer.
 template <typename TDecode>
-std::optional<QImage> Outcome(TDecode decode)
-{
+std::optional<QImage> Outcome(TDecode decode) {
     try {
         QImage image = decode();
-        if (image.isNull())
-            Fail("a null picture without an error");
+        if (image.isNull()) Fail("a null picture without an error");
         if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
             Fail("a picture in a slow format");
         return image;
     } catch (const EInvalidGraphic& e) {
-        if (e.Message() != QLatin1String("Bitmap image is not valid"))
-            Fail("wrong message");
+        if (e.Message() != QLatin1String("Bitmap image is not valid")) Fail("wrong message");
         return std::nullopt;
     }
 }
 
-QString TempFile()
-{
+QString TempFile() {
     static QTemporaryDir dir;
-    if (!dir.isValid())
-        Fail("no temporary folder");
+    if (!dir.isValid()) Fail("no temporary folder");
     return dir.filePath("tile.bmp");
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication app(*argc, *argv);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const std::optional<QImage> direct = Outcome([&] { return grimstol::DecodeBitmap(bytes); });
 
@@ -72,8 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Fail("cannot write the temporary file");
         file.close();
         const std::optional<QImage> loaded = Outcome([&] { return grimstol::LoadBitmapFile(name); });
-        if (loaded.has_value() != direct.has_value())
-            Fail("file and bytes disagree");
+        if (loaded.has_value() != direct.has_value()) Fail("file and bytes disagree");
     }
 
     (void)Outcome([&] { return grimstol::DecodePictureRecord(bytes); });

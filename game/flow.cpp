@@ -38,8 +38,7 @@ void WinLevel(TGameState& state, TGameWindow& window) {
     if (state.Level > 50 && state.Score < 200 &&
         window.AskQuestion("Вы не набрали 200 очков", "Победа!???") == AnswerOk)
         state.Level = 9;
-    if (state.Level > 50 && state.Score > 200 &&
-        window.AskQuestion("Вы прошли GRIMSTOL!!", "Победа!!!") == AnswerOk)
+    if (state.Level > 50 && state.Score > 200 && window.AskQuestion("Вы прошли GRIMSTOL!!", "Победа!!!") == AnswerOk)
         window.Terminate();
     state.Score = WrapAdd(state.Score, state.Level);
     state.Level = WrapAdd(state.Level, 1);

@@ -24,7 +24,7 @@ namespace {
 // Draws a column below `cols`, then a row below `rows`, writes the code there and returns what
 // the cell held before.
 inline std::int32_t PlaceIn(TGameState& state, TRandomSource& random, std::int32_t rows, std::int32_t cols,
-                     TCellCode code) {
+                            TCellCode code) {
     const std::int32_t col = RandomBelow(random, cols);
     const std::int32_t row = RandomBelow(random, rows);
     std::int32_t& cell = state.Board.At(row, col);

@@ -14,10 +14,10 @@ struct TStep {
 
 constexpr TStep StepOf(TMoveDirection direction) {
     switch (direction) {
-        case mdRight: return {0, 1};
-        case mdDown: return {1, 0};
-        case mdLeft: return {0, -1};
-        case mdUp: return {-1, 0};
+    case mdRight: return {0, 1};
+    case mdDown: return {1, 0};
+    case mdLeft: return {0, -1};
+    case mdUp: return {-1, 0};
     }
     return {0, 0};
 }

@@ -7,16 +7,16 @@ namespace grimstol {
 
 // What a cell of the board holds.
 enum TCellCode : std::int32_t {
-    ctEmpty = 0,          // free space: the player walks in, boulders fall and are pushed into it
-    ctEarth = 1,          // the fill of a new board; dug away by the player, stops a falling boulder
-    ctPlayer = 2,         // the one cell of the player, at (PlayerRow, PlayerCol)
-    ctWall = 3,           // blocks the player
-    ctReserved = 4,       // has a tile but is never placed
-    ctExit = 5,           // blocks; a move towards it wins once InfotronsNeeded <= 0
-    ctBoulder = 6,        // a resting boulder; pushed sideways into empty cells
-    ctFallingBoulder = 7, // a boulder on its way down; crushes the player below it
-    ctLandedMarker = 8,   // a boulder that moved this gravity tick; never survives the tick
-    ctInfotron = 9,       // the collectible
+    ctEmpty = 0,           // free space: the player walks in, boulders fall and are pushed into it
+    ctEarth = 1,           // the fill of a new board; dug away by the player, stops a falling boulder
+    ctPlayer = 2,          // the one cell of the player, at (PlayerRow, PlayerCol)
+    ctWall = 3,            // blocks the player
+    ctReserved = 4,        // has a tile but is never placed
+    ctExit = 5,            // blocks; a move towards it wins once InfotronsNeeded <= 0
+    ctBoulder = 6,         // a resting boulder; pushed sideways into empty cells
+    ctFallingBoulder = 7,  // a boulder on its way down; crushes the player below it
+    ctLandedMarker = 8,    // a boulder that moved this gravity tick; never survives the tick
+    ctInfotron = 9,        // the collectible
 };
 
 inline constexpr int BoardRows = 20;
@@ -36,22 +36,22 @@ struct TBoard {
 // Every value of the game. Flags are 0 or 1.
 struct TGameState {
     TBoard Board;
-    std::int32_t PlayerRow = 1;        // 0..19 once a level has been generated
-    std::int32_t PlayerCol = 1;        // 0..29
-    std::int32_t LevelOver = 1;        // 1: no level in progress, the next new game generates without asking
-    std::int32_t Paused = 0;           // not 0: arrow keys are ignored
-    std::int32_t Level = 1;            // difficulty; any integer
+    std::int32_t PlayerRow = 1;  // 0..19 once a level has been generated
+    std::int32_t PlayerCol = 1;  // 0..29
+    std::int32_t LevelOver = 1;  // 1: no level in progress, the next new game generates without asking
+    std::int32_t Paused = 0;     // not 0: arrow keys are ignored
+    std::int32_t Level = 1;      // difficulty; any integer
     std::int32_t Score = 0;
-    std::int32_t WallCount = 0;        // placements of the next generation...
+    std::int32_t WallCount = 0;  // placements of the next generation...
     std::int32_t BoulderCount = 10;
     std::int32_t ExitCount = 0;
     std::int32_t InfotronCount = 0;
     std::int32_t InfotronsNeeded = 0;  // still to collect; exits open at 0 or less
     std::int32_t MoveLimit = 30;
-    std::int32_t MovesUsed = 0;        // may go negative (infotrons give 3 back, the wheel 5)
-    std::int32_t TimeLimit = 0;        // seconds a new level starts with
-    std::int32_t TimeLeft = 30;        // seconds left; may go negative
-    std::int32_t SpreadOffset = 0;     // -5..5, sets the region of spread placements
+    std::int32_t MovesUsed = 0;     // may go negative (infotrons give 3 back, the wheel 5)
+    std::int32_t TimeLimit = 0;     // seconds a new level starts with
+    std::int32_t TimeLeft = 30;     // seconds left; may go negative
+    std::int32_t SpreadOffset = 0;  // -5..5, sets the region of spread placements
 
     bool operator==(const TGameState&) const = default;
 };

@@ -12,19 +12,15 @@ namespace grimstol {
 
 TApplication* Application = nullptr;
 
-QString TitleFromFileName(const QString& path)
-{
+QString TitleFromFileName(const QString& path) {
     QString name = QFileInfo(path).fileName();
     const qsizetype stop = name.indexOf(u'.');
-    if (stop >= 0)
-        name.truncate(stop);
-    if (name.size() > 1)
-        name = name.left(1) + name.mid(1).toLower();
+    if (stop >= 0) name.truncate(stop);
+    if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
     return name;
 }
 
-QString ErrorMessage(const std::exception_ptr& error)
-{
+QString ErrorMessage(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const Exception& e) {
@@ -36,53 +32,39 @@ QString ErrorMessage(const std::exception_ptr& error)
     }
 }
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
-{
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     title_ = TitleFromFileName(QCoreApplication::applicationFilePath());
     Application = this;
 }
 
-TApplication::~TApplication()
-{
+TApplication::~TApplication() {
     forms_.clear();
-    if (Application == this)
-        Application = nullptr;
+    if (Application == this) Application = nullptr;
 }
 
-void TApplication::AddForm(QWidget* form)
-{
+void TApplication::AddForm(QWidget* form) {
     forms_.emplace_back(form);
-    if (!mainForm_)
-        mainForm_ = form;
+    if (!mainForm_) mainForm_ = form;
 }
 
-void TApplication::RunCreate(QWidget* form)
-{
-    if (auto* f = dynamic_cast<TForm*>(form))
-        f->DoCreate();
+void TApplication::RunCreate(QWidget* form) {
+    if (auto* f = dynamic_cast<TForm*>(form)) f->DoCreate();
 }
 
-void TApplication::Run()
-{
-    if (mainForm_)
-        mainForm_->show();
-    if (!terminated_)
-        exec();
+void TApplication::Run() {
+    if (mainForm_) mainForm_->show();
+    if (!terminated_) exec();
 }
 
-void TApplication::Terminate()
-{
+void TApplication::Terminate() {
     terminated_ = true;
     // Posted, so that the handler asking for the end runs to its end first.
     QMetaObject::invokeMethod(this, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-void TApplication::ShowException(const QString& message)
-{
+void TApplication::ShowException(const QString& message) {
     // A failure that repeats on every frame would stack a box per tick.
-    if (errorBoxOpen_)
-        return;
+    if (errorBoxOpen_) return;
     errorBoxOpen_ = true;
     struct TReset {
         bool& flag;
@@ -92,13 +74,9 @@ void TApplication::ShowException(const QString& message)
     RunModal(box);
 }
 
-void TApplication::HandleException(const std::exception_ptr& error)
-{
-    ShowException(ErrorMessage(error));
-}
+void TApplication::HandleException(const std::exception_ptr& error) { ShowException(ErrorMessage(error)); }
 
-bool TApplication::notify(QObject* receiver, QEvent* event)
-{
+bool TApplication::notify(QObject* receiver, QEvent* event) {
     std::exception_ptr error;
     bool result = false;
     try {
@@ -106,9 +84,8 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
     } catch (...) {
         error = std::current_exception();
     }
-    if (error)
-        HandleException(error);
+    if (error) HandleException(error);
     return result;
 }
 
-} // namespace grimstol
+}  // namespace grimstol

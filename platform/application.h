@@ -80,8 +80,7 @@ QString ErrorMessage(const std::exception_ptr& error);
 // Runs one event handler. An error escaping it ends the handler there and is
 // shown by the application; the program goes on with the next event.
 template <class F>
-void Dispatch(F&& handler) noexcept
-{
+void Dispatch(F&& handler) noexcept {
     std::exception_ptr error;
     try {
         std::forward<F>(handler)();
@@ -89,13 +88,11 @@ void Dispatch(F&& handler) noexcept
         error = std::current_exception();
     }
     // Shown outside the catch block: the box runs a nested event loop.
-    if (error && Application)
-        Application->HandleException(error);
+    if (error && Application) Application->HandleException(error);
 }
 
 template <class TFormClass, class... TArgs>
-void TApplication::CreateForm(TFormClass*& reference, TArgs&&... args)
-{
+void TApplication::CreateForm(TFormClass*& reference, TArgs&&... args) {
     void* storage = ::operator new(sizeof(TFormClass));
     reference = static_cast<TFormClass*>(storage);
     TFormClass* form = nullptr;
@@ -110,4 +107,4 @@ void TApplication::CreateForm(TFormClass*& reference, TArgs&&... args)
     RunCreate(form);
 }
 
-} // namespace grimstol
+}  // namespace grimstol

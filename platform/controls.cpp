@@ -6,119 +6,84 @@
 
 namespace grimstol {
 
-TImage::TImage(QWidget* parent)
-    : TControl<QWidget>(parent)
-{
-}
+TImage::TImage(QWidget* parent) : TControl<QWidget>(parent) {}
 
-void TImage::SetPicture(const QImage& picture)
-{
+void TImage::SetPicture(const QImage& picture) {
     picture_ = picture;
     update();
 }
 
-void TImage::paintEvent(QPaintEvent*)
-{
-    if (picture_.isNull())
-        return;
+void TImage::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) return;
     QPainter painter(this);
     painter.drawImage(0, 0, picture_);
 }
 
-TLabel::TLabel(QWidget* parent)
-    : TControl<QLabel>(parent)
-{
-}
+TLabel::TLabel(QWidget* parent) : TControl<QLabel>(parent) {}
 
-void TLabel::SetCaption(const QString& caption)
-{
+void TLabel::SetCaption(const QString& caption) {
     setText(caption);
     adjustSize();
 }
 
-TEdit::TEdit(QWidget* parent)
-    : TControl<QLineEdit>(parent)
-{
-}
+TEdit::TEdit(QWidget* parent) : TControl<QLineEdit>(parent) {}
 
-void TEdit::setVisible(bool visible)
-{
-    if (!visible && hasFocus())
-        window()->setFocus(Qt::OtherFocusReason);
+void TEdit::setVisible(bool visible) {
+    if (!visible && hasFocus()) window()->setFocus(Qt::OtherFocusReason);
     QLineEdit::setVisible(visible);
 }
 
-void TEdit::keyPressEvent(QKeyEvent* event)
-{
+void TEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
     event->accept();
 }
 
-void TEdit::mouseDoubleClickEvent(QMouseEvent* event)
-{
+void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     QLineEdit::mouseDoubleClickEvent(event);
-    if (OnDblClick)
-        Dispatch([this] { OnDblClick(this); });
+    if (OnDblClick) Dispatch([this] { OnDblClick(this); });
 }
 
-TLabeledEdit::TLabeledEdit(QWidget* parent)
-    : TEdit(parent)
-    , label_(new TLabel(parent))
-{
+TLabeledEdit::TLabeledEdit(QWidget* parent) : TEdit(parent), label_(new TLabel(parent)) {
     label_->setBuddy(this);
     label_->installEventFilter(this);
     PlaceLabel();
 }
 
-bool TLabeledEdit::eventFilter(QObject* watched, QEvent* event)
-{
+bool TLabeledEdit::eventFilter(QObject* watched, QEvent* event) {
     // A new caption resizes the label, which keeps its gap to the field.
-    if (watched == label_ && event->type() == QEvent::Resize)
-        PlaceLabel();
+    if (watched == label_ && event->type() == QEvent::Resize) PlaceLabel();
     return TEdit::eventFilter(watched, event);
 }
 
-void TLabeledEdit::setVisible(bool visible)
-{
+void TLabeledEdit::setVisible(bool visible) {
     TEdit::setVisible(visible);
     label_->setVisible(visible);
 }
 
-void TLabeledEdit::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::EnabledChange)
-        label_->setEnabled(isEnabled());
+void TLabeledEdit::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange) label_->setEnabled(isEnabled());
     TEdit::changeEvent(event);
 }
 
-void TLabeledEdit::moveEvent(QMoveEvent* event)
-{
+void TLabeledEdit::moveEvent(QMoveEvent* event) {
     TEdit::moveEvent(event);
     PlaceLabel();
 }
 
-void TLabeledEdit::resizeEvent(QResizeEvent* event)
-{
+void TLabeledEdit::resizeEvent(QResizeEvent* event) {
     TEdit::resizeEvent(event);
     PlaceLabel();
 }
 
-void TLabeledEdit::PlaceLabel()
-{
-    label_->move(x(), y() - label_->height() - LabelSpacing);
-}
+void TLabeledEdit::PlaceLabel() { label_->move(x(), y() - label_->height() - LabelSpacing); }
 
-TSpeedButton::TSpeedButton(QWidget* parent)
-    : TControl<QToolButton>(parent)
-{
+TSpeedButton::TSpeedButton(QWidget* parent) : TControl<QToolButton>(parent) {
     setFocusPolicy(Qt::NoFocus);
     QObject::connect(this, &QToolButton::clicked, this, [this] { Click(); });
 }
 
-void TSpeedButton::Click()
-{
-    if (OnClick)
-        Dispatch([this] { OnClick(this); });
+void TSpeedButton::Click() {
+    if (OnClick) Dispatch([this] { OnClick(this); });
 }
 
-} // namespace grimstol
+}  // namespace grimstol

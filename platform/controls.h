@@ -116,4 +116,4 @@ public:
     std::function<void(TObject* sender)> OnClick;
 };
 
-} // namespace grimstol
+}  // namespace grimstol

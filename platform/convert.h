@@ -29,4 +29,4 @@ std::int32_t StrToInt32Entry(const QString& text);
 // Decimal text: '-' for negatives, no grouping, no padding.
 QString IntToStr(std::int32_t value);
 
-} // namespace grimstol
+}  // namespace grimstol

@@ -16,13 +16,11 @@ namespace {
 // active window yet; it belongs to the same window.
 QPointer<QWidget> HandedBackTo;
 
-} // namespace
+}  // namespace
 
-void RunModal(QMessageBox& box)
-{
+void RunModal(QMessageBox& box) {
     QPointer<QWidget> owner = QApplication::activeWindow();
-    if (!owner)
-        owner = HandedBackTo;
+    if (!owner) owner = HandedBackTo;
     box.exec();
     if (owner && owner->isVisible()) {
         owner->activateWindow();
@@ -30,15 +28,13 @@ void RunModal(QMessageBox& box)
     }
 }
 
-void ShowMessage(const QString& text)
-{
+void ShowMessage(const QString& text) {
     const QString title = Application ? Application->Title() : QString();
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
     RunModal(box);
 }
 
-int MessageBox(const QString& text, const QString& caption)
-{
+int MessageBox(const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -46,4 +42,4 @@ int MessageBox(const QString& text, const QString& caption)
     return box.clickedButton() == box.button(QMessageBox::Ok) ? IdOk : IdCancel;
 }
 
-} // namespace grimstol
+}  // namespace grimstol

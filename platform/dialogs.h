@@ -24,4 +24,4 @@ inline constexpr int IdCancel = 2;
 // Cancel, Escape and the close button answer IdCancel.
 int MessageBox(const QString& text, const QString& caption);
 
-} // namespace grimstol
+}  // namespace grimstol

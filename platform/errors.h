@@ -12,8 +12,7 @@ namespace grimstol {
 
 class Exception : public std::exception {
 public:
-    explicit Exception(QString message)
-        : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+    explicit Exception(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
 
     const QString& Message() const noexcept { return message_; }
     // UTF-8 copy kept alongside, so what() never allocates.
@@ -42,4 +41,4 @@ public:
     using Exception::Exception;
 };
 
-} // namespace grimstol
+}  // namespace grimstol

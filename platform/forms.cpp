@@ -6,8 +6,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -21,31 +21,25 @@ namespace {
 // A wheel turned by one notch.
 constexpr int WheelDelta = 120;
 
-} // namespace
+}  // namespace
 
-TCanvas::TCanvas(QWidget* window)
-    : QWidget(window)
-{
+TCanvas::TCanvas(QWidget* window) : QWidget(window) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TCanvas::SetArea(const QRect& clientRect)
-{
+void TCanvas::SetArea(const QRect& clientRect) {
     setGeometry(clientRect);
     surface_ = QImage(clientRect.size(), QImage::Format_ARGB32_Premultiplied);
     surface_.fill(Qt::transparent);
     update();
 }
 
-void TCanvas::Draw(int x, int y, const QImage& picture)
-{
-    if (picture.isNull())
-        return;
+void TCanvas::Draw(int x, int y, const QImage& picture) {
+    if (picture.isNull()) return;
     const QRect area = geometry();
     const QRect target = QRect(QPoint(x, y), picture.size()) & area;
-    if (target.isEmpty())
-        return;
+    if (target.isEmpty()) return;
 
     // Opaque 32-bit rows copy straight onto the surface.
     QImage converted;
@@ -69,12 +63,10 @@ void TCanvas::Draw(int x, int y, const QImage& picture)
     Changed(target.translated(-area.topLeft()));
 }
 
-void TCanvas::Forget(const QRect& clientRect)
-{
+void TCanvas::Forget(const QRect& clientRect) {
     const QRect area = geometry();
     const QRect lost = clientRect & area;
-    if (lost.isEmpty())
-        return;
+    if (lost.isEmpty()) return;
     const QRect local = lost.translated(-area.topLeft());
     uchar* dest = surface_.bits();
     const qsizetype stride = surface_.bytesPerLine();
@@ -83,40 +75,31 @@ void TCanvas::Forget(const QRect& clientRect)
     Changed(local);
 }
 
-void TCanvas::EndBatch()
-{
-    if (--batch_ == 0)
-        Flush();
+void TCanvas::EndBatch() {
+    if (--batch_ == 0) Flush();
 }
 
-void TCanvas::Changed(const QRect& areaRect)
-{
+void TCanvas::Changed(const QRect& areaRect) {
     pending_ |= areaRect;
-    if (batch_ == 0)
-        Flush();
+    if (batch_ == 0) Flush();
 }
 
-void TCanvas::Flush()
-{
-    if (pending_.isEmpty())
-        return;
+void TCanvas::Flush() {
+    if (pending_.isEmpty()) return;
     update(pending_);
     pending_ = QRect();
 }
 
-void TCanvas::paintEvent(QPaintEvent* event)
-{
+void TCanvas::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect r = event->rect();
     painter.drawImage(r.topLeft(), surface_, r);
 }
 
-std::uint16_t VirtualKeyOf(int qtKey)
-{
+std::uint16_t VirtualKeyOf(int qtKey) {
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return static_cast<std::uint16_t>(qtKey); // the same codes in both
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return static_cast<std::uint16_t>(0x70 + (qtKey - Qt::Key_F1));
+        return static_cast<std::uint16_t>(qtKey);  // the same codes in both
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return static_cast<std::uint16_t>(0x70 + (qtKey - Qt::Key_F1));
     switch (qtKey) {
     case Qt::Key_Backspace: return 0x08;
     case Qt::Key_Tab:
@@ -144,10 +127,7 @@ std::uint16_t VirtualKeyOf(int qtKey)
     }
 }
 
-TForm::TForm()
-    : QWidget(nullptr)
-    , canvas_(new TCanvas(this))
-{
+TForm::TForm() : QWidget(nullptr), canvas_(new TCanvas(this)) {
     // clBtnFace
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(240, 240, 240));
@@ -155,15 +135,13 @@ TForm::TForm()
     setAutoFillBackground(true);
 }
 
-void TForm::SetBounds(const QRect& outer)
-{
+void TForm::SetBounds(const QRect& outer) {
     bounds_ = outer;
     boundsSet_ = true;
     ApplyBounds();
 }
 
-void TForm::ApplyBounds()
-{
+void TForm::ApplyBounds() {
     // Frame sizes are known once the window is on the screen; before, they count as 0.
     const int frameWidth = frameGeometry().width() - geometry().width();
     const int frameHeight = frameGeometry().height() - geometry().height();
@@ -171,71 +149,57 @@ void TForm::ApplyBounds()
     resize(std::max(0, bounds_.width() - frameWidth), std::max(0, bounds_.height() - frameHeight));
 }
 
-QRect TForm::OuterBounds() const
-{
-    return boundsSet_ ? bounds_ : frameGeometry();
-}
+QRect TForm::OuterBounds() const { return boundsSet_ ? bounds_ : frameGeometry(); }
 
-void TForm::SetLeft(int left)
-{
+void TForm::SetLeft(int left) {
     QRect outer = OuterBounds();
     outer.moveLeft(left);
     SetBounds(outer);
 }
 
-void TForm::SetTop(int top)
-{
+void TForm::SetTop(int top) {
     QRect outer = OuterBounds();
     outer.moveTop(top);
     SetBounds(outer);
 }
 
-void TForm::SetWidth(int width)
-{
+void TForm::SetWidth(int width) {
     QRect outer = OuterBounds();
     outer.setWidth(width);
     SetBounds(outer);
 }
 
-void TForm::SetHeight(int height)
-{
+void TForm::SetHeight(int height) {
     QRect outer = OuterBounds();
     outer.setHeight(height);
     SetBounds(outer);
 }
 
-void TForm::DoCreate()
-{
+void TForm::DoCreate() {
     StackCanvas();
-    if (OnCreate)
-        OnCreate(this);
+    if (OnCreate) OnCreate(this);
 }
 
-void TForm::StackCanvas()
-{
+void TForm::StackCanvas() {
     // Drawing covers the pictures, labels and buttons; the edit fields are
     // windows of their own and stay above it.
     canvas_->raise();
     for (QObject* child : children()) {
-        if (auto* edit = qobject_cast<QLineEdit*>(child))
-            edit->raise();
+        if (auto* edit = qobject_cast<QLineEdit*>(child)) edit->raise();
     }
 }
 
-bool TForm::event(QEvent* event)
-{
+bool TForm::event(QEvent* event) {
     if (event->type() == QEvent::ChildAdded) {
         QObject* child = static_cast<QChildEvent*>(event)->child();
-        if (child != canvas_)
-            child->installEventFilter(this);
+        if (child != canvas_) child->installEventFilter(this);
     } else if (event->type() == QEvent::ChildRemoved) {
         shownAt_.remove(static_cast<QChildEvent*>(event)->child());
     }
     return QWidget::event(event);
 }
 
-bool TForm::eventFilter(QObject* watched, QEvent* event)
-{
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched != canvas_ && watched->isWidgetType()) {
         auto* control = static_cast<QWidget*>(watched);
         if (!control->isWindow()) {
@@ -252,62 +216,49 @@ bool TForm::eventFilter(QObject* watched, QEvent* event)
             case QEvent::Resize:
                 if (!control->isHidden()) {
                     const auto it = shownAt_.constFind(control);
-                    if (it != shownAt_.constEnd())
-                        canvas_->Forget(*it);
+                    if (it != shownAt_.constEnd()) canvas_->Forget(*it);
                     canvas_->Forget(control->geometry());
                     shownAt_.insert(control, control->geometry());
                 }
                 break;
-            default:
-                break;
+            default: break;
             }
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm::keyPressEvent(QKeyEvent* event)
-{
+void TForm::keyPressEvent(QKeyEvent* event) {
     std::uint16_t key = VirtualKeyOf(event->key());
-    if (OnKeyDown)
-        Dispatch([&] { OnKeyDown(this, key); });
+    if (OnKeyDown) Dispatch([&] { OnKeyDown(this, key); });
     event->accept();
 }
 
-void TForm::wheelEvent(QWheelEvent* event)
-{
+void TForm::wheelEvent(QWheelEvent* event) {
     // Smaller steps add up to a notch; each full notch is one event.
     wheelDelta_ += event->angleDelta().y();
     while (wheelDelta_ >= WheelDelta) {
         wheelDelta_ -= WheelDelta;
-        if (OnMouseWheelUp)
-            Dispatch([this] { OnMouseWheelUp(this); });
+        if (OnMouseWheelUp) Dispatch([this] { OnMouseWheelUp(this); });
     }
     while (wheelDelta_ <= -WheelDelta) {
         wheelDelta_ += WheelDelta;
-        if (OnMouseWheelDown)
-            Dispatch([this] { OnMouseWheelDown(this); });
+        if (OnMouseWheelDown) Dispatch([this] { OnMouseWheelDown(this); });
     }
     event->accept();
 }
 
-void TForm::contextMenuEvent(QContextMenuEvent* event)
-{
-    if (PopupMenu)
-        PopupMenu->Popup(event->globalPos());
+void TForm::contextMenuEvent(QContextMenuEvent* event) {
+    if (PopupMenu) PopupMenu->Popup(event->globalPos());
     event->accept();
 }
 
-void TForm::showEvent(QShowEvent* event)
-{
+void TForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
+    if (event->spontaneous()) return;
     // Keys go to the window itself until an entry field is clicked or tabbed into.
-    if (!focusWidget())
-        setFocus(Qt::OtherFocusReason);
-    if (boundsSet_)
-        QTimer::singleShot(0, this, [this] { ApplyBounds(); });
+    if (!focusWidget()) setFocus(Qt::OtherFocusReason);
+    if (boundsSet_) QTimer::singleShot(0, this, [this] { ApplyBounds(); });
 }
 
-} // namespace grimstol
+}  // namespace grimstol

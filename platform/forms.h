@@ -122,4 +122,4 @@ private:
     QHash<QObject*, QRect> shownAt_;
 };
 
-} // namespace grimstol
+}  // namespace grimstol

@@ -2,15 +2,11 @@
 
 namespace grimstol {
 
-TMenuItem::TMenuItem(QObject* owner)
-    : QObject(owner)
-    , action_(new QAction(this))
-{
+TMenuItem::TMenuItem(QObject* owner) : QObject(owner), action_(new QAction(this)) {
     QObject::connect(action_, &QAction::triggered, this, [this] { Click(); });
 }
 
-void TMenuItem::SetCaption(const QString& caption)
-{
+void TMenuItem::SetCaption(const QString& caption) {
     caption_ = caption;
     action_->setSeparator(caption == QStringLiteral("-"));
     // A plain '&' is a literal character in the game's captions.
@@ -19,42 +15,29 @@ void TMenuItem::SetCaption(const QString& caption)
     action_->setText(shown);
 }
 
-void TMenuItem::Add(TMenuItem* item)
-{
+void TMenuItem::Add(TMenuItem* item) {
     if (!submenu_) {
         auto* window = qobject_cast<QWidget*>(parent());
         submenu_ = new QMenu(window);
-        if (!window)
-            QObject::connect(this, &QObject::destroyed, submenu_, &QObject::deleteLater);
+        if (!window) QObject::connect(this, &QObject::destroyed, submenu_, &QObject::deleteLater);
         action_->setMenu(submenu_);
     }
     items_.push_back(item);
     submenu_->addAction(item->Action());
 }
 
-void TMenuItem::Click()
-{
-    if (submenu_ || action_->isSeparator())
-        return;
-    if (OnClick)
-        Dispatch([this] { OnClick(this); });
+void TMenuItem::Click() {
+    if (submenu_ || action_->isSeparator()) return;
+    if (OnClick) Dispatch([this] { OnClick(this); });
 }
 
-TPopupMenu::TPopupMenu(QWidget* parent)
-    : QObject(parent)
-    , menu_(new QMenu(parent))
-{
-}
+TPopupMenu::TPopupMenu(QWidget* parent) : QObject(parent), menu_(new QMenu(parent)) {}
 
-void TPopupMenu::Add(TMenuItem* item)
-{
+void TPopupMenu::Add(TMenuItem* item) {
     items_.push_back(item);
     menu_->addAction(item->Action());
 }
 
-void TPopupMenu::Popup(const QPoint& globalPos)
-{
-    menu_->popup(globalPos);
-}
+void TPopupMenu::Popup(const QPoint& globalPos) { menu_->popup(globalPos); }
 
-} // namespace grimstol
+}  // namespace grimstol

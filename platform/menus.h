@@ -59,4 +59,4 @@ private:
     std::vector<TMenuItem*> items_;
 };
 
-} // namespace grimstol
+}  // namespace grimstol

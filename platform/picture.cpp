@@ -25,46 +25,32 @@ constexpr qint64 MaxFileSize = MaxPixels * 4 + (1 << 20);
 
 enum : std::uint32_t { CompressNone = 0, CompressRle8 = 1, CompressRle4 = 2, CompressBitFields = 3 };
 
-[[noreturn]] void Invalid()
-{
-    throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
-}
+[[noreturn]] void Invalid() { throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid")); }
 
 // Little-endian fields; callers have checked the size.
-std::uint32_t Byte(const QByteArray& b, qsizetype at)
-{
-    return static_cast<std::uint8_t>(b.at(at));
-}
+std::uint32_t Byte(const QByteArray& b, qsizetype at) { return static_cast<std::uint8_t>(b.at(at)); }
 
-std::uint16_t U16(const QByteArray& b, qsizetype at)
-{
+std::uint16_t U16(const QByteArray& b, qsizetype at) {
     return static_cast<std::uint16_t>(Byte(b, at) | Byte(b, at + 1) << 8);
 }
 
-std::uint32_t U32(const QByteArray& b, qsizetype at)
-{
-    return U16(b, at) | std::uint32_t{U16(b, at + 2)} << 16;
-}
+std::uint32_t U32(const QByteArray& b, qsizetype at) { return U16(b, at) | std::uint32_t{U16(b, at + 2)} << 16; }
 
 // Qt's reader takes whatever a header claims: it allocates the full image
 // before reading a pixel and silently leaves a short file's missing rows
 // blank. So the header is checked against the bytes first, in 64-bit
 // arithmetic, and anything inconsistent is refused before Qt sees it.
-void CheckHeader(const QByteArray& b)
-{
+void CheckHeader(const QByteArray& b) {
     const std::int64_t size = b.size();
-    if (size < FileHeaderSize + 4 || b[0] != 'B' || b[1] != 'M')
-        Invalid();
+    if (size < FileHeaderSize + 4 || b[0] != 'B' || b[1] != 'M') Invalid();
     const std::int64_t offset = U32(b, 10);
     const std::int64_t infoSize = U32(b, 14);
-    if (infoSize != 12 && infoSize != 40 && infoSize != 108 && infoSize != 124)
-        Invalid();
-    if (size < FileHeaderSize + infoSize)
-        Invalid();
+    if (infoSize != 12 && infoSize != 40 && infoSize != 108 && infoSize != 124) Invalid();
+    if (size < FileHeaderSize + infoSize) Invalid();
 
     std::int64_t width, height, planes, bpp, compression = CompressNone, colorsUsed = 0;
     std::int64_t entrySize = 4;
-    if (infoSize == 12) { // the old OS/2 header, 16-bit fields
+    if (infoSize == 12) {  // the old OS/2 header, 16-bit fields
         width = static_cast<std::int16_t>(U16(b, 18));
         height = static_cast<std::int16_t>(U16(b, 20));
         planes = U16(b, 22);
@@ -79,35 +65,27 @@ void CheckHeader(const QByteArray& b)
         colorsUsed = U32(b, 46);
     }
 
-    if (planes != 1)
-        Invalid();
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-        Invalid();
+    if (planes != 1) Invalid();
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) Invalid();
     const bool rle = (compression == CompressRle8 && bpp == 8) || (compression == CompressRle4 && bpp == 4);
     const bool bitFields = compression == CompressBitFields && (bpp == 16 || bpp == 32);
-    if (compression != CompressNone && !rle && !bitFields)
-        Invalid();
+    if (compression != CompressNone && !rle && !bitFields) Invalid();
 
     // A negative height is a top-down picture; run-length data is always
     // bottom-up.
     const std::int64_t rows = height < 0 ? -height : height;
-    if (width <= 0 || height == 0 || (rle && height < 0))
-        Invalid();
-    if (width > MaxSide || rows > MaxSide || width * rows > MaxPixels)
-        Invalid();
+    if (width <= 0 || height == 0 || (rle && height < 0)) Invalid();
+    if (width > MaxSide || rows > MaxSide || width * rows > MaxPixels) Invalid();
 
     // Colour masks follow a 40-byte header; later headers hold them inside.
     std::int64_t tableEnd = FileHeaderSize + infoSize;
-    if (infoSize == 40 && bitFields)
-        tableEnd += 12;
+    if (infoSize == 40 && bitFields) tableEnd += 12;
     if (bpp <= 8) {
         const std::int64_t colors = colorsUsed != 0 ? colorsUsed : std::int64_t{1} << bpp;
-        if (colors > 256)
-            Invalid();
+        if (colors > 256) Invalid();
         tableEnd += colors * entrySize;
     }
-    if (tableEnd >= size || offset > size)
-        Invalid();
+    if (tableEnd >= size || offset > size) Invalid();
 
     // Like Qt, an offset pointing into the headers means "right after them".
     const std::int64_t pixelStart = std::max(offset, tableEnd);
@@ -116,22 +94,19 @@ void CheckHeader(const QByteArray& b)
         // A run covers at most 255 pixels of one row in two bytes; data too
         // short to cover every pixel leaves most of the picture undefined.
         const std::int64_t runsPerRow = (width + 254) / 255;
-        if (data < rows * runsPerRow * 2)
-            Invalid();
+        if (data < rows * runsPerRow * 2) Invalid();
     } else {
         const std::int64_t rowSize = (width * bpp + 31) / 32 * 4;
-        if (data < rowSize * rows)
-            Invalid();
+        if (data < rowSize * rows) Invalid();
     }
 }
 
-} // namespace
+}  // namespace
 
-QImage DecodeBitmap(const QByteArray& bytes)
-{
+QImage DecodeBitmap(const QByteArray& bytes) {
     CheckHeader(bytes);
 
-    QByteArray copy = bytes; // shared, not copied: QBuffer only reads it
+    QByteArray copy = bytes;  // shared, not copied: QBuffer only reads it
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     // Only the BMP reader, whatever the bytes look like.
@@ -139,46 +114,36 @@ QImage DecodeBitmap(const QByteArray& bytes)
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
     const QImage image = reader.read();
-    if (image.isNull())
-        Invalid();
+    if (image.isNull()) Invalid();
     // Indexed and 1-bit pictures draw many times slower; convert once here.
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                         : QImage::Format_RGB32);
+    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
-QImage LoadBitmapFile(const QString& fileName)
-{
+QImage LoadBitmapFile(const QString& fileName) {
     const auto cannotOpen = [&] { return EFOpenError(QStringLiteral("Cannot open file ") + fileName); };
     // Only regular files: opening a FIFO blocks and a device such as
     // /dev/zero never ends. A directory opens on Linux but cannot be read.
     const QFileInfo info(fileName);
-    if (info.exists() && !info.isFile())
-        throw cannotOpen();
+    if (info.exists() && !info.isFile()) throw cannotOpen();
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential())
-        throw cannotOpen();
+    if (!file.open(QIODevice::ReadOnly) || file.isSequential()) throw cannotOpen();
     // Larger than any picture within the limits; do not read it all.
-    if (file.size() > MaxFileSize)
-        Invalid();
+    if (file.size() > MaxFileSize) Invalid();
     // read(n) allocates n bytes up front, so ask for what is there.
     const QByteArray bytes = file.read(file.size());
-    if (file.error() != QFileDevice::NoError)
-        throw cannotOpen();
+    if (file.error() != QFileDevice::NoError) throw cannotOpen();
     return DecodeBitmap(bytes);
 }
 
-QImage DecodePictureRecord(const QByteArray& record)
-{
+QImage DecodePictureRecord(const QByteArray& record) {
     static constexpr char ClassName[] = "TBitmap";
     constexpr qsizetype NameSize = sizeof ClassName - 1;
     constexpr qsizetype Head = 1 + NameSize + 4;
-    if (record.size() < Head || record[0] != NameSize
-        || record.mid(1, NameSize) != QByteArrayView(ClassName, NameSize))
+    if (record.size() < Head || record[0] != NameSize || record.mid(1, NameSize) != QByteArrayView(ClassName, NameSize))
         Invalid();
     const std::int64_t count = U32(record, 1 + NameSize);
-    if (count != record.size() - Head)
-        Invalid();
+    if (count != record.size() - Head) Invalid();
     return DecodeBitmap(record.mid(Head));
 }
 
-} // namespace grimstol
+}  // namespace grimstol

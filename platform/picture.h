@@ -23,4 +23,4 @@ QImage LoadBitmapFile(const QString& fileName);
 // Anything else throws EInvalidGraphic.
 QImage DecodePictureRecord(const QByteArray& record);
 
-} // namespace grimstol
+}  // namespace grimstol

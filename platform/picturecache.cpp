@@ -8,11 +8,9 @@
 
 namespace grimstol {
 
-bool TPictureCache::ReadStamp(const char* fileName, TStamp& stamp)
-{
+bool TPictureCache::ReadStamp(const char* fileName, TStamp& stamp) {
     struct stat info {};
-    if (::stat(fileName, &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
+    if (::stat(fileName, &info) != 0 || !S_ISREG(info.st_mode)) return false;
     stamp.Device = static_cast<std::uint64_t>(info.st_dev);
     stamp.Inode = static_cast<std::uint64_t>(info.st_ino);
     stamp.Size = static_cast<std::int64_t>(info.st_size);
@@ -24,8 +22,7 @@ bool TPictureCache::ReadStamp(const char* fileName, TStamp& stamp)
     return true;
 }
 
-const QImage& TPictureCache::Load(const char* fileName)
-{
+const QImage& TPictureCache::Load(const char* fileName) {
     TEntry* entry = nullptr;
     for (TEntry& e : entries_) {
         if (e.Name == fileName || std::strcmp(e.Name, fileName) == 0) {
@@ -33,11 +30,9 @@ const QImage& TPictureCache::Load(const char* fileName)
             break;
         }
     }
-    if (!entry)
-        entry = &entries_.emplace_back(TEntry{fileName, QImage(), TStamp(), false, 0});
+    if (!entry) entry = &entries_.emplace_back(TEntry{fileName, QImage(), TStamp(), false, 0});
 
-    if (entry->CheckedRound == round_ && entry->Loaded)
-        return entry->Picture;
+    if (entry->CheckedRound == round_ && entry->Loaded) return entry->Picture;
 
     TStamp now;
     const bool present = ReadStamp(fileName, now);
@@ -46,8 +41,7 @@ const QImage& TPictureCache::Load(const char* fileName)
         ++opened_;
         // Throws with the file's own error when it is gone or broken.
         QImage picture = LoadBitmapFile(QString::fromLatin1(fileName));
-        if (picture.format() != QImage::Format_RGB32)
-            picture = picture.convertToFormat(QImage::Format_RGB32);
+        if (picture.format() != QImage::Format_RGB32) picture = picture.convertToFormat(QImage::Format_RGB32);
         entry->Picture = std::move(picture);
         entry->Stamp = now;
         entry->Loaded = present;
@@ -56,4 +50,4 @@ const QImage& TPictureCache::Load(const char* fileName)
     return entry->Picture;
 }
 
-} // namespace grimstol
+}  // namespace grimstol

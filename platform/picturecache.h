@@ -47,4 +47,4 @@ private:
     std::uint64_t opened_ = 0;
 };
 
-} // namespace grimstol
+}  // namespace grimstol

@@ -2,38 +2,29 @@
 
 namespace grimstol {
 
-TTimer::TTimer(QObject* owner)
-    : QObject(owner)
-{
+TTimer::TTimer(QObject* owner) : QObject(owner) {
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { DoTimer(); });
     timer_.start(interval_);
 }
 
-void TTimer::SetInterval(int milliseconds)
-{
-    if (milliseconds == interval_)
-        return;
+void TTimer::SetInterval(int milliseconds) {
+    if (milliseconds == interval_) return;
     interval_ = milliseconds;
-    if (timer_.isActive())
-        timer_.start(interval_);
+    if (timer_.isActive()) timer_.start(interval_);
 }
 
-void TTimer::SetEnabled(bool enabled)
-{
+void TTimer::SetEnabled(bool enabled) {
     if (enabled) {
         // QTimer::start() would restart a running timer.
-        if (!timer_.isActive())
-            timer_.start(interval_);
+        if (!timer_.isActive()) timer_.start(interval_);
     } else {
         timer_.stop();
     }
 }
 
-void TTimer::DoTimer()
-{
-    if (OnTimer)
-        Dispatch([this] { OnTimer(this); });
+void TTimer::DoTimer() {
+    if (OnTimer) Dispatch([this] { OnTimer(this); });
 }
 
-} // namespace grimstol
+}  // namespace grimstol

@@ -36,4 +36,4 @@ private:
     int interval_ = 1000;
 };
 
-} // namespace grimstol
+}  // namespace grimstol

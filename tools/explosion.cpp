@@ -32,9 +32,8 @@ TIndexedPicture DrawExplosion() {
     // A four-pointed star, its tips towards the corners, its inner corners on the axes.
     const double tip = 25, waist = 15;
     const std::vector<TPoint> star = {
-        {Middle - tip, Middle - tip}, {Middle, Middle - waist}, {Middle + tip, Middle - tip},
-        {Middle + waist, Middle},     {Middle + tip, Middle + tip}, {Middle, Middle + waist},
-        {Middle - tip, Middle + tip}, {Middle - waist, Middle},
+        {Middle - tip, Middle - tip}, {Middle, Middle - waist}, {Middle + tip, Middle - tip}, {Middle + waist, Middle},
+        {Middle + tip, Middle + tip}, {Middle, Middle + waist}, {Middle - tip, Middle + tip}, {Middle - waist, Middle},
     };
     TMask body(Size, Size);
     AddPolygon(body, star);

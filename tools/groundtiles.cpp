@@ -74,8 +74,10 @@ TRgbPicture DrawWallTile() {
             for (int y = top; y <= bottom; ++y)
                 for (int x = std::max(left, 0); x <= std::min(right, TileSize - 1); ++x) {
                     int delta = tint + static_cast<int>(Hash(x, y, 5) % 13) - 6;
-                    if (y == top || x == left) delta += 34;
-                    else if (y == bottom || x == right) delta -= 36;
+                    if (y == top || x == left)
+                        delta += 34;
+                    else if (y == bottom || x == right)
+                        delta -= 36;
                     tile.Set(x, y, Shade(stone, delta));
                 }
         }
@@ -90,8 +92,10 @@ TRgbPicture DrawReservedTile() {
     for (int y = 1; y < TileSize - 1; ++y)
         for (int x = 1; x < TileSize - 1; ++x) {
             int delta = (TileSize - x - y) / 2 + static_cast<int>(Hash(x, y, 6) % 5) - 2;
-            if (x == 1 || y == 1) delta += 40;
-            else if (x == TileSize - 2 || y == TileSize - 2) delta -= 40;
+            if (x == 1 || y == 1)
+                delta += 40;
+            else if (x == TileSize - 2 || y == TileSize - 2)
+                delta -= 40;
             tile.Set(x, y, Shade(steel, delta));
         }
     for (int cx : {5, 24})

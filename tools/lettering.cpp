@@ -39,8 +39,8 @@ struct TAxis {
 
 }  // namespace
 
-void DrawLettering(TIndexedPicture& picture, std::u32string_view text, TBox box, double strokeWidth,
-                   double gap, std::uint8_t colour) {
+void DrawLettering(TIndexedPicture& picture, std::u32string_view text, TBox box, double strokeWidth, double gap,
+                   std::uint8_t colour) {
     std::vector<TStroke> strokes;
     double pen = 0;
     for (char32_t letter : text) {

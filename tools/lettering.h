@@ -13,7 +13,7 @@ struct TBox {
 
 // Draws a line of stroke letters so that its ink fills `box` exactly (its leftmost, rightmost,
 // top and bottom strokes touch the box's edges), `gap` letter units between letters.
-void DrawLettering(TIndexedPicture& picture, std::u32string_view text, TBox box, double strokeWidth,
-                   double gap, std::uint8_t colour);
+void DrawLettering(TIndexedPicture& picture, std::u32string_view text, TBox box, double strokeWidth, double gap,
+                   std::uint8_t colour);
 
 }  // namespace grimstol

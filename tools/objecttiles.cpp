@@ -89,8 +89,10 @@ TRgbPicture DrawExitTile() {
         for (int x = 0; x < TileSize; ++x) {
             if (!inArch(x, y, 13, 1)) continue;
             int delta = static_cast<int>(Hash(x, y, 8) % 15) - 7;
-            if (!inArch(x - 1, y - 1, 13, 1)) delta += 36;        // lit rim
-            else if (!inArch(x + 1, y + 1, 13, 1)) delta -= 40;   // shaded rim
+            if (!inArch(x - 1, y - 1, 13, 1))
+                delta += 36;  // lit rim
+            else if (!inArch(x + 1, y + 1, 13, 1))
+                delta -= 40;  // shaded rim
             // joints between the blocks of the frame
             if ((y == 12 || y == 20) && (x < 8 || x > 21)) delta -= 45;
             tile.Set(x, y, Shade(stone, delta));
@@ -140,7 +142,8 @@ TRgbPicture DrawPlayerTile() {
     for (int y = 0; y < TileSize; ++y)
         for (int x = 0; x < TileSize; ++x) {
             const int cover = EllipseCoverage(x, y, 60, 42, 38, 32);
-            if (cover > 0 && y <= 9) tile.Set(x, y, Mix(tile.At(x, y), Shade({245, 200, 30}, (14 - x) * 3 - (9 - y)), cover));
+            if (cover > 0 && y <= 9)
+                tile.Set(x, y, Mix(tile.At(x, y), Shade({245, 200, 30}, (14 - x) * 3 - (9 - y)), cover));
         }
     for (int x = 5; x < 25; ++x) tile.Set(x, 10, Shade({205, 160, 20}, (14 - x) * 2));
     for (int x = 13; x < 17; ++x) tile.Set(x, 4, {255, 255, 210});
@@ -162,8 +165,8 @@ TRgbPicture DrawPlayerTile() {
 
 std::vector<TTile> DrawTiles() {
     return {
-        {"B1.bmp", DrawEmptyTile()},  {"B2.bmp", DrawEarthTile()},    {"my.bmp", DrawPlayerTile()},
-        {"BL.bmp", DrawWallTile()},   {"sn.bmp", DrawReservedTile()}, {"Ex.bmp", DrawExitTile()},
+        {"B1.bmp", DrawEmptyTile()},   {"B2.bmp", DrawEarthTile()},    {"my.bmp", DrawPlayerTile()},
+        {"BL.bmp", DrawWallTile()},    {"sn.bmp", DrawReservedTile()}, {"Ex.bmp", DrawExitTile()},
         {"zo.bmp", DrawBoulderTile()}, {"in.bmp", DrawInfotronTile()},
     };
 }

@@ -8,6 +8,7 @@
 namespace grimstol {
 
 // The 16 standard colours in the order of a Windows 16-colour bitmap's table.
+// clang-format off
 enum TVgaColour : std::uint8_t {
     vcBlack, vcMaroon, vcGreen, vcOlive, vcNavy, vcPurple, vcTeal, vcGrey,
     vcSilver, vcRed, vcLime, vcYellow, vcBlue, vcFuchsia, vcAqua, vcWhite,
@@ -19,5 +20,6 @@ inline constexpr std::array<TRgb, 16> VgaPalette = {{
     {192, 192, 192}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
     {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
 }};
+// clang-format on
 
 }  // namespace grimstol

@@ -20,7 +20,8 @@ struct TFixedPoint {
 TFixedPoint Fixed(TPoint p) { return {Fixed(p.X), Fixed(p.Y)}; }
 
 void Cover(TMask& mask, int x, int y) {
-    if (x >= 0 && y >= 0 && x < mask.Width && y < mask.Height) mask.Covered[static_cast<std::size_t>(y * mask.Width + x)] = 1;
+    if (x >= 0 && y >= 0 && x < mask.Width && y < mask.Height)
+        mask.Covered[static_cast<std::size_t>(y * mask.Width + x)] = 1;
 }
 
 bool NearSegment(std::int64_t px, std::int64_t py, TFixedPoint a, TFixedPoint b, std::int64_t r2) {

@@ -24,16 +24,14 @@ const char* TilePictureFile(std::int32_t code) {
 }
 
 void LoadTilePicture(TForm1& window, std::int32_t code) {
-    if (const char* file = TilePictureFile(code))
-        window.Image1->SetPicture(window.TilePictures.Load(file));
+    if (const char* file = TilePictureFile(code)) window.Image1->SetPicture(window.TilePictures.Load(file));
 }
 
 namespace {
 
 void SetStatus(TEdit* field, std::int32_t value) {
     const QString text = IntToStr(value);
-    if (field->Text() != text)
-        field->SetText(text);
+    if (field->Text() != text) field->SetText(text);
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ constexpr int FormHeight = 635;
 // The two pictures the window carries, in their stored record form.
 QImage StoredPicture(const QString& resource) {
     QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file ") + resource);
+    if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(QStringLiteral("Cannot open file ") + resource);
     return DecodePictureRecord(file.readAll());
 }
 
@@ -124,8 +123,7 @@ void TForm1::CreateControls() {
     Edit6->OnDblClick = [this](TObject* sender) { Edit6DblClick(sender); };
 
     // Only the frames write the status fields.
-    for (TEdit* status : {Edit2, Edit3, Edit4, Edit5, static_cast<TEdit*>(LabeledEdit1)})
-        status->SetEnabled(false);
+    for (TEdit* status : {Edit2, Edit3, Edit4, Edit5, static_cast<TEdit*>(LabeledEdit1)}) status->SetEnabled(false);
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);
     setTabOrder(Edit3, Edit4);
@@ -155,10 +153,8 @@ void TForm1::CreateMenu() {
     N12 = item("N12", QStringLiteral("пустить время"));
     N5 = item("N5", QStringLiteral("жулить"));
     N5->OnClick = [this](TObject* sender) { N5Click(sender); };
-    for (TMenuItem* top : {N1, N2, N3, N4})
-        PopupMenu1->Add(top);
-    for (TMenuItem* sub : {N7, N9, N12, N5})
-        N4->Add(sub);
+    for (TMenuItem* top : {N1, N2, N3, N4}) PopupMenu1->Add(top);
+    for (TMenuItem* sub : {N7, N9, N12, N5}) N4->Add(sub);
     PopupMenu = PopupMenu1;
 }
 
@@ -254,8 +250,7 @@ int TForm1::AskQuestion(const std::string& text, const std::string& caption) {
 }
 
 void TForm1::Terminate() {
-    if (Application)
-        Application->Terminate();
+    if (Application) Application->Terminate();
 }
 
 }  // namespace grimstol

@@ -27,11 +27,11 @@ public:
     TLabel* Label5;
     TLabel* Label6;
     TLabel* Label7;
-    TEdit* Edit1;  // the level entry
-    TEdit* Edit2;  // moves left
-    TEdit* Edit3;  // time left
-    TEdit* Edit4;  // score
-    TEdit* Edit5;  // level
+    TEdit* Edit1;    // the level entry
+    TEdit* Edit2;    // moves left
+    TEdit* Edit3;    // time left
+    TEdit* Edit4;    // score
+    TEdit* Edit5;    // level
     TTimer* Timer1;  // frames
     TPopupMenu* PopupMenu1;
     TMenuItem* N1;
@@ -41,12 +41,12 @@ public:
     TMenuItem* N7;
     TMenuItem* N9;
     TMenuItem* N12;
-    TTimer* Timer2;  // gravity
-    TTimer* Timer4;  // drift of the spread region
-    TTimer* Timer3;  // the clock
-    TImage* Image3;  // the welcome picture
+    TTimer* Timer2;              // gravity
+    TTimer* Timer4;              // drift of the spread region
+    TTimer* Timer3;              // the clock
+    TImage* Image3;              // the welcome picture
     TLabeledEdit* LabeledEdit1;  // infotrons still needed
-    TEdit* Edit6;  // the score entry
+    TEdit* Edit6;                // the score entry
     TMenuItem* N5;
     TSpeedButton* SpeedButton1;  // refills the moves and the clock
 

@@ -19,13 +19,11 @@ namespace {
 // Pixel for pixel; QImage's own comparison also counts the colour space,
 // which a screenshot has and a bitmap file has not.
 bool SamePixels(const QImage& shot, int left, int top, const QImage& tile) {
-    if (left < 0 || top < 0 || left + tile.width() > shot.width() || top + tile.height() > shot.height())
-        return false;
+    if (left < 0 || top < 0 || left + tile.width() > shot.width() || top + tile.height() > shot.height()) return false;
     for (int y = 0; y < tile.height(); ++y) {
         const auto* a = reinterpret_cast<const QRgb*>(shot.constScanLine(top + y)) + left;
         const auto* b = reinterpret_cast<const QRgb*>(tile.constScanLine(y));
-        if (std::memcmp(a, b, sizeof(QRgb) * static_cast<std::size_t>(tile.width())) != 0)
-            return false;
+        if (std::memcmp(a, b, sizeof(QRgb) * static_cast<std::size_t>(tile.width())) != 0) return false;
     }
     return true;
 }
@@ -45,9 +43,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 2;
     }
-    const std::pair<const char*, char> files[] = {{"B1.bmp", '.'}, {"B2.bmp", '#'}, {"my.bmp", 'P'},
-                                                  {"BL.bmp", 'W'}, {"sn.bmp", 'R'}, {"Ex.bmp", 'E'},
-                                                  {"zo.bmp", 'o'}, {"in.bmp", '*'}};
+    const std::pair<const char*, char> files[] = {{"B1.bmp", '.'}, {"B2.bmp", '#'}, {"my.bmp", 'P'}, {"BL.bmp", 'W'},
+                                                  {"sn.bmp", 'R'}, {"Ex.bmp", 'E'}, {"zo.bmp", 'o'}, {"in.bmp", '*'}};
     std::vector<std::pair<QImage, char>> pictures;
     for (const auto& [file, mark] : files) {
         QImage picture(tiles.filePath(QLatin1String(file)));

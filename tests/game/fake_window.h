@@ -48,8 +48,8 @@ public:
     }
     int AskQuestion(const std::string& text, const std::string& caption) override {
         const int answer = Answers.empty() ? 2 : Answers.front();
-        Calls.push_back((Answers.empty() ? "unexpected question " : "question ") + text + " / " + caption +
-                        " -> " + std::to_string(answer));
+        Calls.push_back((Answers.empty() ? "unexpected question " : "question ") + text + " / " + caption + " -> " +
+                        std::to_string(answer));
         if (!Answers.empty()) Answers.pop_front();
         RunBox();
         return answer;

@@ -82,7 +82,8 @@ TEST_F(TLevelInProgress, OkOnTheGiveUpQuestionLosesAndTheNextCommandGenerates) {
 
     EXPECT_EQ(Window.Calls, Join({{"Timer1 on", "Timer2 on", "welcome hidden", "Timer3 on",
                                    "question Вы действительно уверены? / Вы в тупике? -> 1"},
-                                  LevelTimersOff, {"box Вы проиграли", "welcome shown"}}));
+                                  LevelTimersOff,
+                                  {"box Вы проиграли", "welcome shown"}}));
     EXPECT_EQ(State.Score, 62);
     EXPECT_EQ(State.LevelOver, 1);
     EXPECT_EQ(State.Paused, 1);
@@ -127,8 +128,13 @@ TEST(WinLevel, BoxesScoresAndLevels) {
         {51, 200, {}, {}, 251, 52, false},
         {51, 250, {1}, {"question Вы прошли GRIMSTOL!! / Победа!!! -> 1", "terminate"}, 301, 52, true},
         {51, 250, {2}, {"question Вы прошли GRIMSTOL!! / Победа!!! -> 2"}, 301, 52, false},
-        {std::numeric_limits<std::int32_t>::max(), 201, {2}, {"question Вы прошли GRIMSTOL!! / Победа!!! -> 2"},
-         std::numeric_limits<std::int32_t>::min() + 200, std::numeric_limits<std::int32_t>::min(), false},
+        {std::numeric_limits<std::int32_t>::max(),
+         201,
+         {2},
+         {"question Вы прошли GRIMSTOL!! / Победа!!! -> 2"},
+         std::numeric_limits<std::int32_t>::min() + 200,
+         std::numeric_limits<std::int32_t>::min(),
+         false},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE("Level " + std::to_string(c.Level) + ", Score " + std::to_string(c.Score));
@@ -159,8 +165,8 @@ TEST(LoseLevel, PenaltyIsAThirdOfTheScorePlusTheLevelNeverBelowZero) {
     constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
     const TCase cases[] = {
-        {100, 5, 62}, {10, 2, 5}, {0, 1, 0}, {-10, 1, 0}, {1500, -7, 1007},
-        {Max, 0, Max - Max / 3}, {Min, 1, 0}, {Max, Min, 0},
+        {100, 5, 62}, {10, 2, 5},    {0, 1, 0}, {-10, 1, 0}, {1500, -7, 1007}, {Max, 0, Max - Max / 3},
+        {Min, 1, 0},  {Max, Min, 0},
     };
     for (const TCase& c : cases) {
         TGameState state;
@@ -186,10 +192,10 @@ TEST(CheckLimits, LosesOnlyBeyondTheBudgetAndBelowZeroTime) {
         std::int32_t NewScore;
     };
     const TCase cases[] = {
-        {40, 0, 0, 100},   // both exactly at their limits: still allowed
-        {41, 5, 1, 62},    // one move beyond the budget
-        {3, -1, 1, 62},    // the clock below zero
-        {41, -1, 2, 37},   // both in one frame: two losses, two penalties
+        {40, 0, 0, 100},  // both exactly at their limits: still allowed
+        {41, 5, 1, 62},   // one move beyond the budget
+        {3, -1, 1, 62},   // the clock below zero
+        {41, -1, 2, 37},  // both in one frame: two losses, two penalties
     };
     for (const TCase& c : cases) {
         TGameState state;
@@ -220,9 +226,10 @@ TEST(ExplodePlayer, ShowsTheExplosionOverThePlayerWhileTheLossIsShown) {
 
     ExplodePlayer(state, window);
 
-    EXPECT_EQ(window.Calls, Join({{"Timer1 off", "Timer2 off", "explosion at 350,120", "explosion shown"},
-                                  LevelTimersOff,
-                                  {"box Вы проиграли", "welcome shown", "explosion hidden", "Timer1 on", "Timer2 on"}}));
+    EXPECT_EQ(window.Calls,
+              Join({{"Timer1 off", "Timer2 off", "explosion at 350,120", "explosion shown"},
+                    LevelTimersOff,
+                    {"box Вы проиграли", "welcome shown", "explosion hidden", "Timer1 on", "Timer2 on"}}));
     EXPECT_TRUE(explosionShownDuringBox);
     EXPECT_EQ(state.Score, 18);
     EXPECT_EQ(state.Paused, 1);

@@ -33,15 +33,12 @@ constexpr std::int32_t MaxInt = std::numeric_limits<std::int32_t>::max();
 
 TEST(ComputeLevelParameters, DerivesCountsAndLimitsFromTheLevel) {
     const TLevelRow rows[] = {
-        {-42, -420, -32, 1, 51, 19, 22, -1}, {-10, -100, 0, 1, 35, 13, 28, 15},
-        {-7, -70, 3, 1, 33, 12, 29, 17},     {0, 0, 10, 1, 30, 11, 30, 20},
-        {1, 10, 11, 1, 30, 11, 30, 20},      {4, 40, 14, 1, 28, 11, 30, 22},
-        {-4, -40, 6, 1, 32, 11, 30, 18},     {-5, -50, 5, 1, 32, 12, 29, 18},
-        {5, 50, 15, 1, 28, 10, 31, 22},      {9, 90, 19, 1, 26, 10, 31, 24},
-        {10, 100, 20, 2, 25, 9, 32, 25},     {20, 200, 30, 4, 20, 7, 34, 30},
-        {50, 500, 60, 10, 5, 1, 40, 45},     {51, 510, 61, 10, 5, 1, 40, 45},
-        {55, 550, 65, 11, 5, 1, 41, 47},     {100, 1000, 110, 20, 5, 1, 50, 70},
-        {-155, -1550, -145, 1, 107, 42, -1, -57},
+        {-42, -420, -32, 1, 51, 19, 22, -1}, {-10, -100, 0, 1, 35, 13, 28, 15},        {-7, -70, 3, 1, 33, 12, 29, 17},
+        {0, 0, 10, 1, 30, 11, 30, 20},       {1, 10, 11, 1, 30, 11, 30, 20},           {4, 40, 14, 1, 28, 11, 30, 22},
+        {-4, -40, 6, 1, 32, 11, 30, 18},     {-5, -50, 5, 1, 32, 12, 29, 18},          {5, 50, 15, 1, 28, 10, 31, 22},
+        {9, 90, 19, 1, 26, 10, 31, 24},      {10, 100, 20, 2, 25, 9, 32, 25},          {20, 200, 30, 4, 20, 7, 34, 30},
+        {50, 500, 60, 10, 5, 1, 40, 45},     {51, 510, 61, 10, 5, 1, 40, 45},          {55, 550, 65, 11, 5, 1, 41, 47},
+        {100, 1000, 110, 20, 5, 1, 50, 70},  {-155, -1550, -145, 1, 107, 42, -1, -57},
     };
     for (const TLevelRow& row : rows) {
         TGameState state;
@@ -145,13 +142,14 @@ TEST(GenerateBoard, CountsOfZeroOrLessPlaceNothing) {
 
 // The jump over a covered phase must leave exactly what placing one by one leaves.
 TEST(GenerateBoard, EqualsOneByOneGeneration) {
-    const std::int32_t levels[] = {-1000000, -155, -42, -11, -10, -7, -5, -1, 0, 1, 2, 5, 10, 49,
-                                   50,     51,       55,   60,  99,  100, 250, 420, 421, 1000, 4321, 100000};
+    const std::int32_t levels[] = {-1000000, -155, -42, -11, -10, -7, -5,  -1,  0,   1,   2,    5,    10,
+                                   49,       50,   51,  55,  60,  99, 100, 250, 420, 421, 1000, 4321, 100000};
     for (std::int32_t level : levels) {
         for (std::int32_t offset = -5; offset <= 5; ++offset) {
             TGameState fast = StateForLevel(level, offset), plain = fast;
             TRandomSource fastRandom, plainRandom;
-            fastRandom.RandomState = plainRandom.RandomState = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(level);
+            fastRandom.RandomState = plainRandom.RandomState =
+                0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(level);
             GenerateBoard(fast, fastRandom);
             GenerateBoardOneByOne(plain, plainRandom);
             ASSERT_EQ(fast, plain) << "Level " << level << ", SpreadOffset " << offset << fast.Board << plain.Board;

@@ -45,9 +45,11 @@ TEST(MovePlayer, OutcomeByTheCodeInTheDestination) {
         bool MovesHorizontally, MovesVertically;
     };
     const TCase cases[] = {
-        {ctEmpty, true, true},          {ctEarth, true, true},   {ctWall, false, false},
-        {ctReserved, true, true},       {ctExit, false, false},  {ctBoulder, true, false},  // pushed into the empty cell
-        {ctFallingBoulder, false, true}, {ctLandedMarker, true, true}, {ctInfotron, true, true},
+        {ctEmpty, true, true},           {ctEarth, true, true},
+        {ctWall, false, false},          {ctReserved, true, true},
+        {ctExit, false, false},          {ctBoulder, true, false},  // pushed into the empty cell
+        {ctFallingBoulder, false, true}, {ctLandedMarker, true, true},
+        {ctInfotron, true, true},
     };
     for (const TDirectionCase& d : Directions) {
         for (const TCase& c : cases) {

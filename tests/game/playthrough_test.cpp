@@ -60,7 +60,8 @@ std::optional<std::uint16_t> FirstKeyTowards(const TGameState& state, Goal goal)
             const int key = fromStart ? step.Key : firstKey[static_cast<std::size_t>(row * BoardCols + col)];
             if (goal(r, c)) return static_cast<std::uint16_t>(key);
             const std::int32_t above = state.Board.At((r + BoardRows - 1) % BoardRows, c);
-            if (firstKey[index] != -1 || !Walkable(state.Board.At(r, c)) || above == ctBoulder || above == ctFallingBoulder)
+            if (firstKey[index] != -1 || !Walkable(state.Board.At(r, c)) || above == ctBoulder ||
+                above == ctFallingBoulder)
                 continue;
             firstKey[index] = key;
             frontier.push({r, c});
@@ -74,9 +75,8 @@ std::optional<std::uint16_t> FirstKeyTowards(const TGameState& state, Goal goal)
 void PlayTowardsTheExit(TSimulatedGame& game) {
     for (int keys = 0; game.State.LevelOver == 0 && keys < 200; ++keys) {
         const bool collecting = game.State.InfotronsNeeded > 0;
-        const auto key = FirstKeyTowards(game.State, [&](int r, int c) {
-            return game.State.Board.At(r, c) == (collecting ? ctInfotron : ctExit);
-        });
+        const auto key = FirstKeyTowards(
+            game.State, [&](int r, int c) { return game.State.Board.At(r, c) == (collecting ? ctInfotron : ctExit); });
         ASSERT_TRUE(key.has_value()) << "no way to the " << (collecting ? "infotron" : "exit") << game.State.Board;
         game.Press(*key);
         game.Advance(2);

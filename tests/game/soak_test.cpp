@@ -35,17 +35,23 @@ public:
         ++Events;
         const int kind = Pick(underBox ? 4 : 16);
         switch (kind) {
-            case 0: if (Timers[0]) CheckLimits(State, *this); break;
-            case 1: if (Timers[1]) GravityTick(State, *this); break;
-            case 2: if (Timers[2]) ClockTick(State); break;
-            case 3: DriftSpreadOffset(State); break;
-            case 4: KeyDown(State, Random, *this, VkReturn); break;
-            case 5: WheelNotchDown(State); break;
-            case 6: WheelNotchUp(State); break;
-            case 7: RefillMovesAndTime(State); break;
-            case 8: State.Level = EnteredValue(); break;
-            case 9: State.Score = EnteredValue(); break;
-            default: KeyDown(State, Random, *this, static_cast<std::uint16_t>(VkLeft + Pick(4))); break;
+        case 0:
+            if (Timers[0]) CheckLimits(State, *this);
+            break;
+        case 1:
+            if (Timers[1]) GravityTick(State, *this);
+            break;
+        case 2:
+            if (Timers[2]) ClockTick(State);
+            break;
+        case 3: DriftSpreadOffset(State); break;
+        case 4: KeyDown(State, Random, *this, VkReturn); break;
+        case 5: WheelNotchDown(State); break;
+        case 6: WheelNotchUp(State); break;
+        case 7: RefillMovesAndTime(State); break;
+        case 8: State.Level = EnteredValue(); break;
+        case 9: State.Score = EnteredValue(); break;
+        default: KeyDown(State, Random, *this, static_cast<std::uint16_t>(VkLeft + Pick(4))); break;
         }
         if (kind == 4 && State.LevelOver == 0) Generated = true;
     }
@@ -54,11 +60,14 @@ public:
     std::string Broken() const {
         for (std::int32_t code : State.Board.Cells)
             if (code < 0 || code > 9 || code == ctLandedMarker) return "cell code " + std::to_string(code);
-        if (State.SpreadOffset < -5 || State.SpreadOffset > 5) return "SpreadOffset " + std::to_string(State.SpreadOffset);
+        if (State.SpreadOffset < -5 || State.SpreadOffset > 5)
+            return "SpreadOffset " + std::to_string(State.SpreadOffset);
         if (Generated) {
-            if (State.PlayerRow < 0 || State.PlayerRow >= BoardRows || State.PlayerCol < 0 || State.PlayerCol >= BoardCols)
+            if (State.PlayerRow < 0 || State.PlayerRow >= BoardRows || State.PlayerCol < 0 ||
+                State.PlayerCol >= BoardCols)
                 return "player off the board";
-            if (State.Board.At(State.PlayerRow, State.PlayerCol) != ctPlayer) return "no player at PlayerRow, PlayerCol";
+            if (State.Board.At(State.PlayerRow, State.PlayerCol) != ctPlayer)
+                return "no player at PlayerRow, PlayerCol";
             if (std::count(State.Board.Cells.begin(), State.Board.Cells.end(), ctPlayer) != 1) return "player cells";
         }
         return {};
@@ -82,7 +91,8 @@ private:
     int Pick(int n) { return static_cast<int>(Rng() % static_cast<std::uint32_t>(n)); }
 
     std::int32_t EnteredValue() {
-        static constexpr std::int32_t Notable[] = {MinInt, MinInt + 1, -155, -42, -1, 0, 1, 50, 51, 200, MaxInt - 1, MaxInt};
+        static constexpr std::int32_t Notable[] = {MinInt, MinInt + 1, -155, -42, -1,         0,
+                                                   1,      50,         51,   200, MaxInt - 1, MaxInt};
         return Pick(3) == 0 ? static_cast<std::int32_t>(Rng()) : Notable[Pick(std::size(Notable))];
     }
 

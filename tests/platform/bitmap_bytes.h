@@ -13,12 +13,12 @@ namespace grimstol::test {
 
 struct TBitmapLayout {
     std::int32_t width = 1;
-    std::int32_t height = 1; // negative: rows stored top-down
+    std::int32_t height = 1;  // negative: rows stored top-down
     std::uint16_t bpp = 24;
     std::uint32_t compression = 0;
-    std::uint32_t infoSize = 40; // 12, 40, 108 or 124
-    std::vector<QRgb> palette;   // for bpp <= 8
-    std::uint32_t masks[4] = {0, 0, 0, 0}; // red, green, blue, alpha for bit fields
+    std::uint32_t infoSize = 40;            // 12, 40, 108 or 124
+    std::vector<QRgb> palette;              // for bpp <= 8
+    std::uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha for bit fields
 };
 
 // Value of the pixel at (x, y), y counted from the top of the picture: a
@@ -41,9 +41,9 @@ constexpr int Planes = 26;
 constexpr int Bpp = 28;
 constexpr int Compression = 30;
 constexpr int ColorsUsed = 46;
-} // namespace at
+}  // namespace at
 
 void Put16(QByteArray& bytes, int offset, std::uint16_t value);
 void Put32(QByteArray& bytes, int offset, std::uint32_t value);
 
-} // namespace grimstol::test
+}  // namespace grimstol::test

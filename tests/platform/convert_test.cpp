@@ -15,14 +15,10 @@
 namespace grimstol {
 namespace {
 
-QString Rejection(const QString& text)
-{
-    return "'" + text + "' is not a valid floating point value";
-}
+QString Rejection(const QString& text) { return "'" + text + "' is not a valid floating point value"; }
 
 // The message of the EConvertError the conversion raises, or nothing.
-std::optional<QString> RejectionOf(const QString& text, QChar separator)
-{
+std::optional<QString> RejectionOf(const QString& text, QChar separator) {
     try {
         (void)StrToFloat(text, separator);
     } catch (const EConvertError& e) {
@@ -35,7 +31,7 @@ std::optional<QString> RejectionOf(const QString& text, QChar separator)
 // swap places, so "12,9" (a point locale's reject) becomes "12.9".
 struct TEntryCase {
     const char* text;
-    std::optional<std::int32_t> stored; // nothing: rejected
+    std::optional<std::int32_t> stored;  // nothing: rejected
 };
 
 const TEntryCase EntryCases[] = {
@@ -93,8 +89,7 @@ const TEntryCase EntryCases[] = {
 
 class TEntryConversion : public testing::TestWithParam<QChar> {};
 
-TEST_P(TEntryConversion, StoresTruncatedLow32BitsOrRejectsWithWholeText)
-{
+TEST_P(TEntryConversion, StoresTruncatedLow32BitsOrRejectsWithWholeText) {
     const QChar separator = GetParam();
     for (const TEntryCase& c : EntryCases) {
         const QString text = WithDecimalSeparator(QString::fromLatin1(c.text), separator);
@@ -110,9 +105,8 @@ TEST_P(TEntryConversion, StoresTruncatedLow32BitsOrRejectsWithWholeText)
 INSTANTIATE_TEST_SUITE_P(PointAndComma, TEntryConversion, testing::Values(QChar(u'.'), QChar(u',')),
                          [](const auto& info) { return info.param == u'.' ? "Point" : "Comma"; });
 
-TEST(StrToFloat, GivesTheNearestLongDouble)
-{
-    EXPECT_EQ(StrToFloat("0.1", u'.'), 0.1L); // not the double 0.1
+TEST(StrToFloat, GivesTheNearestLongDouble) {
+    EXPECT_EQ(StrToFloat("0.1", u'.'), 0.1L);  // not the double 0.1
     EXPECT_EQ(StrToFloat("-1e-3", u'.'), -1e-3L);
     EXPECT_EQ(StrToFloat("1,5", u','), 1.5L);
     EXPECT_EQ(StrToFloat(" 25E-1 ", u','), 2.5L);
@@ -121,8 +115,7 @@ TEST(StrToFloat, GivesTheNearestLongDouble)
     EXPECT_EQ(StrToFloat("0." + QString(2000, u'0') + "5e2001", u'.'), 5.0L);
 }
 
-TEST(StrToFloat, UnderflowGivesTheDenormalOrASignedZero)
-{
+TEST(StrToFloat, UnderflowGivesTheDenormalOrASignedZero) {
     const long double denormal = StrToFloat("1e-4940", u'.');
     EXPECT_GT(denormal, 0.0L);
     EXPECT_LT(denormal, std::numeric_limits<long double>::min());
@@ -133,21 +126,19 @@ TEST(StrToFloat, UnderflowGivesTheDenormalOrASignedZero)
     EXPECT_EQ(TruncToLow32(zero), 0);
 }
 
-TEST(StrToFloat, AcceptsOnlyAsciiDigitsAndPlainSpaces)
-{
-    for (const QString& text : {QString::fromUtf8("\u0667"),    // Arabic-Indic seven
-                                QString::fromUtf8("\uFF17"),    // fullwidth seven
-                                QString::fromUtf8("\u00A07"),   // no-break space
-                                QString::fromUtf8("7\u2009"),   // thin space
-                                QString::fromUtf8("\u22127"),   // minus sign
+TEST(StrToFloat, AcceptsOnlyAsciiDigitsAndPlainSpaces) {
+    for (const QString& text : {QString::fromUtf8("\u0667"),   // Arabic-Indic seven
+                                QString::fromUtf8("\uFF17"),   // fullwidth seven
+                                QString::fromUtf8("\u00A07"),  // no-break space
+                                QString::fromUtf8("7\u2009"),  // thin space
+                                QString::fromUtf8("\u22127"),  // minus sign
                                 QString(QChar(u'\0')) + "7"}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(RejectionOf(text, u'.'), Rejection(text));
     }
 }
 
-TEST(StrToFloat, MessageKeepsTheTextAsTyped)
-{
+TEST(StrToFloat, MessageKeepsTheTextAsTyped) {
     // Spaces, percent signs and placeholders are not interpreted.
     for (const QString& text : {QString("  abc  "), QString("%1 %s"), QString::fromUtf8("уровень")}) {
         try {
@@ -160,8 +151,7 @@ TEST(StrToFloat, MessageKeepsTheTextAsTyped)
     }
 }
 
-TEST(TruncToLow32, TruncatesTowardZeroThenKeepsTheLow32Bits)
-{
+TEST(TruncToLow32, TruncatesTowardZeroThenKeepsTheLow32Bits) {
     constexpr long double two63 = 0x1p63L;
     const struct {
         long double value;
@@ -178,13 +168,13 @@ TEST(TruncToLow32, TruncatesTowardZeroThenKeepsTheLow32Bits)
         {4294967295.9L, -1},
         {4294967296.0L, 0},
         {4294967297.0L, 1},
-        {two63 - 1, -1},              // INT64_MAX
+        {two63 - 1, -1},  // INT64_MAX
         {two63 - 4294967296.0L + 7, 7},
-        {two63, 0},                   // does not fit
+        {two63, 0},  // does not fit
         {two63 + 4294967296.0L * 3 + 7, 0},
-        {-two63, 0},                  // INT64_MIN fits; its low bits are zero
+        {-two63, 0},  // INT64_MIN fits; its low bits are zero
         {-two63 + 5, 5},
-        {-two63 - 1, 0},              // just below INT64_MIN
+        {-two63 - 1, 0},  // just below INT64_MIN
         {1e20L, 0},
         {-1e4000L, 0},
         {std::numeric_limits<long double>::infinity(), 0},
@@ -198,8 +188,7 @@ TEST(TruncToLow32, TruncatesTowardZeroThenKeepsTheLow32Bits)
     }
 }
 
-TEST(IntToStr, WritesPlainDecimal)
-{
+TEST(IntToStr, WritesPlainDecimal) {
     EXPECT_EQ(IntToStr(0), "0");
     EXPECT_EQ(IntToStr(-10), "-10");
     EXPECT_EQ(IntToStr(1234567), "1234567");
@@ -209,8 +198,7 @@ TEST(IntToStr, WritesPlainDecimal)
 
 // The separator comes from the user's locale settings, which a process
 // reads once: run a probe process per locale.
-QStringList ProbeEntries(const QString& locale, const QStringList& texts)
-{
+QStringList ProbeEntries(const QString& locale, const QStringList& texts) {
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("LC_NUMERIC");
@@ -218,22 +206,19 @@ QStringList ProbeEntries(const QString& locale, const QStringList& texts)
     env.insert("LC_ALL", locale);
     probe.setProcessEnvironment(env);
     probe.start(GRIMSTOL_LOCALE_PROBE, texts);
-    if (!probe.waitForFinished() || probe.exitCode() != 0)
-        return {"probe failed: " + probe.errorString()};
+    if (!probe.waitForFinished() || probe.exitCode() != 0) return {"probe failed: " + probe.errorString()};
     QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split('\n');
     lines.removeLast();
     return lines;
 }
 
-TEST(StrToInt32Entry, UsesTheDecimalSeparatorOfTheUserLocale)
-{
+TEST(StrToInt32Entry, UsesTheDecimalSeparatorOfTheUserLocale) {
     const QStringList texts = {"12.9", "12,9", " -3.9e0 ", "1e3"};
-    EXPECT_EQ(ProbeEntries("en_US.UTF-8", texts),
-              QStringList({"12", Rejection("12,9"), "-3", "1000"}));
+    EXPECT_EQ(ProbeEntries("en_US.UTF-8", texts), QStringList({"12", Rejection("12,9"), "-3", "1000"}));
     EXPECT_EQ(ProbeEntries("de_DE.UTF-8", texts),
               QStringList({Rejection("12.9"), "12", Rejection(" -3.9e0 "), "1000"}));
     EXPECT_EQ(ProbeEntries("C", texts), QStringList({"12", Rejection("12,9"), "-3", "1000"}));
 }
 
-} // namespace
-} // namespace grimstol
+}  // namespace
+}  // namespace grimstol

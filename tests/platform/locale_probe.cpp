@@ -8,9 +8,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv); // sets the C locale from the environment, as the game does
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);  // sets the C locale from the environment, as the game does
     QTextStream out(stdout);
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {

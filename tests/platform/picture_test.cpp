@@ -23,8 +23,7 @@ using test::TBitmapLayout;
 
 const QString NotValid = "Bitmap image is not valid";
 
-std::optional<QString> DecodeError(const QByteArray& bytes)
-{
+std::optional<QString> DecodeError(const QByteArray& bytes) {
     try {
         (void)DecodeBitmap(bytes);
     } catch (const EInvalidGraphic& e) {
@@ -35,61 +34,48 @@ std::optional<QString> DecodeError(const QByteArray& bytes)
 
 // A small picture with a different colour in each corner, so a flipped or
 // shifted decode shows.
-constexpr QRgb TopLeft = 0xFF102030, TopRight = 0xFF405060, BottomLeft = 0xFF708090,
-               BottomRight = 0xFFA0B0C0, Middle = 0xFFFFFFFF;
+constexpr QRgb TopLeft = 0xFF102030, TopRight = 0xFF405060, BottomLeft = 0xFF708090, BottomRight = 0xFFA0B0C0,
+               Middle = 0xFFFFFFFF;
 
-QRgb CornerColor(int x, int y, int w, int h)
-{
-    if (x == 0 && y == 0)
-        return TopLeft;
-    if (x == w - 1 && y == 0)
-        return TopRight;
-    if (x == 0 && y == h - 1)
-        return BottomLeft;
-    if (x == w - 1 && y == h - 1)
-        return BottomRight;
+QRgb CornerColor(int x, int y, int w, int h) {
+    if (x == 0 && y == 0) return TopLeft;
+    if (x == w - 1 && y == 0) return TopRight;
+    if (x == 0 && y == h - 1) return BottomLeft;
+    if (x == w - 1 && y == h - 1) return BottomRight;
     return Middle;
 }
 
-TBitmapLayout Paletted(std::uint16_t bpp, int w, int h)
-{
+TBitmapLayout Paletted(std::uint16_t bpp, int w, int h) {
     TBitmapLayout s;
     s.width = w;
     s.height = h;
     s.bpp = bpp;
     s.palette = {Middle, TopLeft, TopRight, BottomLeft, BottomRight};
-    if (bpp == 1)
-        s.palette.resize(2);
+    if (bpp == 1) s.palette.resize(2);
     return s;
 }
 
-QByteArray CornerBitmap(std::uint16_t bpp, int w = 5, int h = 3, int heightSign = 1)
-{
+QByteArray CornerBitmap(std::uint16_t bpp, int w = 5, int h = 3, int heightSign = 1) {
     TBitmapLayout s = Paletted(bpp, w, h * heightSign);
-    if (bpp > 8)
-        s.palette.clear();
+    if (bpp > 8) s.palette.clear();
     return test::BuildBitmap(s, [&](int x, int y) -> std::uint32_t {
         const QRgb c = CornerColor(x, y, w, h);
         switch (bpp) {
         case 4:
-        case 8:
-            return c == TopLeft ? 1 : c == TopRight ? 2 : c == BottomLeft ? 3 : c == BottomRight ? 4 : 0;
-        case 16: // 5-5-5
+        case 8: return c == TopLeft ? 1 : c == TopRight ? 2 : c == BottomLeft ? 3 : c == BottomRight ? 4 : 0;
+        case 16:  // 5-5-5
             return ((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3);
-        default:
-            return c & 0xFFFFFF;
+        default: return c & 0xFFFFFF;
         }
     });
 }
 
-QRgb Reduce555(QRgb c)
-{
-    auto five = [](int v) { return v & 0xF8; }; // Qt scales 5 bits up by shifting
+QRgb Reduce555(QRgb c) {
+    auto five = [](int v) { return v & 0xF8; };  // Qt scales 5 bits up by shifting
     return qRgb(five(qRed(c)), five(qGreen(c)), five(qBlue(c)));
 }
 
-void ExpectCorners(const QImage& image, int w, int h, bool reduced = false)
-{
+void ExpectCorners(const QImage& image, int w, int h, bool reduced = false) {
     ASSERT_EQ(image.size(), QSize(w, h));
     EXPECT_EQ(image.format(), QImage::Format_RGB32);
     auto expect = [&](QRgb c) { return reduced ? Reduce555(c) : c; };
@@ -100,8 +86,7 @@ void ExpectCorners(const QImage& image, int w, int h, bool reduced = false)
     EXPECT_EQ(image.pixel(1, 1), expect(Middle));
 }
 
-TEST(DecodeBitmap, DecodesEachPixelDepthTheRightWayUp)
-{
+TEST(DecodeBitmap, DecodesEachPixelDepthTheRightWayUp) {
     for (std::uint16_t bpp : {4, 8, 16, 24, 32}) {
         SCOPED_TRACE(bpp);
         ExpectCorners(DecodeBitmap(CornerBitmap(bpp)), 5, 3, bpp == 16);
@@ -110,8 +95,7 @@ TEST(DecodeBitmap, DecodesEachPixelDepthTheRightWayUp)
     }
 }
 
-TEST(DecodeBitmap, DecodesOneBitAndTheOldHeader)
-{
+TEST(DecodeBitmap, DecodesOneBitAndTheOldHeader) {
     TBitmapLayout mono = Paletted(1, 9, 2);
     mono.palette = {qRgb(255, 255, 255), qRgb(0, 0, 0)};
     const QImage m = DecodeBitmap(test::BuildBitmap(mono, [](int x, int) { return x % 2u; }));
@@ -123,17 +107,15 @@ TEST(DecodeBitmap, DecodesOneBitAndTheOldHeader)
 
     TBitmapLayout old = Paletted(8, 5, 3);
     old.infoSize = 12;
-    old.palette.resize(256); // the old header has no colour count: always a full table
-    const QImage o = DecodeBitmap(test::BuildBitmap(old, [](int x, int y) {
-        return std::uint32_t(CornerColor(x, y, 5, 3) == TopLeft ? 1 : 0);
-    }));
+    old.palette.resize(256);  // the old header has no colour count: always a full table
+    const QImage o = DecodeBitmap(
+        test::BuildBitmap(old, [](int x, int y) { return std::uint32_t(CornerColor(x, y, 5, 3) == TopLeft ? 1 : 0); }));
     ASSERT_EQ(o.size(), QSize(5, 3));
     EXPECT_EQ(o.pixel(0, 0), TopLeft);
     EXPECT_EQ(o.pixel(4, 2), Middle);
 }
 
-TEST(DecodeBitmap, KeepsAlphaFromABitFieldHeader)
-{
+TEST(DecodeBitmap, KeepsAlphaFromABitFieldHeader) {
     TBitmapLayout s;
     s.width = 2;
     s.height = 1;
@@ -144,15 +126,14 @@ TEST(DecodeBitmap, KeepsAlphaFromABitFieldHeader)
     s.masks[1] = 0x0000FF00;
     s.masks[2] = 0x000000FF;
     s.masks[3] = 0xFF000000;
-    const QImage image = DecodeBitmap(
-        test::BuildBitmap(s, [](int x, int) { return x == 0 ? 0xFFFF0000u : 0x00000000u; }));
+    const QImage image =
+        DecodeBitmap(test::BuildBitmap(s, [](int x, int) { return x == 0 ? 0xFFFF0000u : 0x00000000u; }));
     EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(image.pixel(0, 0), qRgba(255, 0, 0, 255));
     EXPECT_EQ(qAlpha(image.pixel(1, 0)), 0);
 }
 
-TEST(DecodeBitmap, ReadsWhatQtWrites)
-{
+TEST(DecodeBitmap, ReadsWhatQtWrites) {
     QImage source(7, 4, QImage::Format_RGB32);
     source.fill(qRgb(1, 2, 3));
     source.setPixel(6, 3, qRgb(200, 100, 50));
@@ -163,8 +144,7 @@ TEST(DecodeBitmap, ReadsWhatQtWrites)
     EXPECT_EQ(DecodeBitmap(bytes), source);
 }
 
-TEST(DecodeBitmap, DecodesRunLengthPictures)
-{
+TEST(DecodeBitmap, DecodesRunLengthPictures) {
     TBitmapLayout s = Paletted(8, 4, 2);
     s.compression = 1;
     // Bottom row: four of colour 1; top row: two of 2, two of 3; end.
@@ -176,8 +156,7 @@ TEST(DecodeBitmap, DecodesRunLengthPictures)
     EXPECT_EQ(image.pixel(3, 0), BottomLeft);
 }
 
-TEST(DecodeBitmap, DecodesOnePixelAndALargeCompletePicture)
-{
+TEST(DecodeBitmap, DecodesOnePixelAndALargeCompletePicture) {
     const QImage one = DecodeBitmap(CornerBitmap(24, 1, 1));
     EXPECT_EQ(one.size(), QSize(1, 1));
     EXPECT_EQ(one.pixel(0, 0), TopLeft);
@@ -186,8 +165,7 @@ TEST(DecodeBitmap, DecodesOnePixelAndALargeCompletePicture)
 }
 
 // Each of these is a complete, valid file with one field broken.
-TEST(DecodeBitmap, RejectsNonsenseHeaders)
-{
+TEST(DecodeBitmap, RejectsNonsenseHeaders) {
     const QByteArray good = CornerBitmap(8);
     ASSERT_EQ(DecodeError(good), std::nullopt);
     const struct {
@@ -224,8 +202,7 @@ TEST(DecodeBitmap, RejectsNonsenseHeaders)
     }
 }
 
-TEST(DecodeBitmap, RejectsAHugeClaimWithoutAllocatingIt)
-{
+TEST(DecodeBitmap, RejectsAHugeClaimWithoutAllocatingIt) {
     // 100000 x 100000 x 24 bits would be 30 GB; the file has 64 bytes.
     QByteArray bytes = CornerBitmap(24, 2, 2);
     test::Put32(bytes, test::at::Width, 100000);
@@ -236,12 +213,11 @@ TEST(DecodeBitmap, RejectsAHugeClaimWithoutAllocatingIt)
     TBitmapLayout rle = Paletted(8, 100000, 100000);
     rle.compression = 1;
     EXPECT_EQ(DecodeError(test::BuildRleBitmap(rle, QByteArray("\x00\x01", 2))), NotValid);
-    rle.width = rle.height = 3000; // within limits, yet two bytes cannot describe it
+    rle.width = rle.height = 3000;  // within limits, yet two bytes cannot describe it
     EXPECT_EQ(DecodeError(test::BuildRleBitmap(rle, QByteArray("\x00\x01", 2))), NotValid);
 }
 
-TEST(DecodeBitmap, RejectsEveryCutOfAFile)
-{
+TEST(DecodeBitmap, RejectsEveryCutOfAFile) {
     // Qt on its own would return a half-blank picture for a short file.
     for (std::uint16_t bpp : {1, 4, 8, 16, 24, 32}) {
         const QByteArray whole = CornerBitmap(bpp, 6, 4);
@@ -251,15 +227,14 @@ TEST(DecodeBitmap, RejectsEveryCutOfAFile)
     }
 }
 
-TEST(DecodeBitmap, RejectsOtherFormatsWithoutSniffing)
-{
+TEST(DecodeBitmap, RejectsOtherFormatsWithoutSniffing) {
     QImage png(3, 3, QImage::Format_RGB32);
     png.fill(Qt::red);
     QByteArray pngBytes;
     QBuffer buffer(&pngBytes);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
     ASSERT_TRUE(png.save(&buffer, "PNG"));
-    ASSERT_FALSE(QImage::fromData(pngBytes).isNull()); // Qt itself would take it
+    ASSERT_FALSE(QImage::fromData(pngBytes).isNull());  // Qt itself would take it
 
     EXPECT_EQ(DecodeError(pngBytes), NotValid);
     EXPECT_EQ(DecodeError("Just some text, renamed.\n"), NotValid);
@@ -269,16 +244,14 @@ TEST(DecodeBitmap, RejectsOtherFormatsWithoutSniffing)
 
 class TBitmapFiles : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         previous_ = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(dir_.path()));
     }
     void TearDown() override { QDir::setCurrent(previous_); }
 
-    static void Write(const QString& name, const QByteArray& bytes)
-    {
+    static void Write(const QString& name, const QByteArray& bytes) {
         QFile file(name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(bytes), bytes.size());
@@ -286,8 +259,7 @@ protected:
 
     // The message of the error of kind E that loading the file raises.
     template <class E>
-    static QString ErrorOf(const QString& name, const char* none)
-    {
+    static QString ErrorOf(const QString& name, const char* none) {
         try {
             (void)LoadBitmapFile(name);
         } catch (const E& e) {
@@ -296,18 +268,14 @@ protected:
         return none;
     }
     static QString OpenError(const QString& name) { return ErrorOf<EFOpenError>(name, "no EFOpenError"); }
-    static QString DecodeFileError(const QString& name)
-    {
-        return ErrorOf<EInvalidGraphic>(name, "no EInvalidGraphic");
-    }
+    static QString DecodeFileError(const QString& name) { return ErrorOf<EInvalidGraphic>(name, "no EInvalidGraphic"); }
 
 private:
     QTemporaryDir dir_;
     QString previous_;
 };
 
-TEST_F(TBitmapFiles, LoadsByNameFromTheCurrentDirectory)
-{
+TEST_F(TBitmapFiles, LoadsByNameFromTheCurrentDirectory) {
     Write("in.bmp", CornerBitmap(24));
     ExpectCorners(LoadBitmapFile("in.bmp"), 5, 3);
     ASSERT_TRUE(QDir().mkdir("sub"));
@@ -315,8 +283,7 @@ TEST_F(TBitmapFiles, LoadsByNameFromTheCurrentDirectory)
     ExpectCorners(LoadBitmapFile("sub/../sub/tile.bmp"), 5, 3);
 }
 
-TEST_F(TBitmapFiles, NamesTheFileExactlyAsGivenWhenItCannotBeOpened)
-{
+TEST_F(TBitmapFiles, NamesTheFileExactlyAsGivenWhenItCannotBeOpened) {
     EXPECT_EQ(OpenError("in.bmp"), "Cannot open file in.bmp");
     EXPECT_EQ(OpenError("./nowhere/../in.bmp"), "Cannot open file ./nowhere/../in.bmp");
     EXPECT_EQ(OpenError(QString::fromUtf8("стена.bmp")), QString::fromUtf8("Cannot open file стена.bmp"));
@@ -336,17 +303,14 @@ TEST_F(TBitmapFiles, NamesTheFileExactlyAsGivenWhenItCannotBeOpened)
     EXPECT_EQ(OpenError("zero.bmp"), "Cannot open file zero.bmp");
 }
 
-TEST_F(TBitmapFiles, NamesAnUnreadableFile)
-{
+TEST_F(TBitmapFiles, NamesAnUnreadableFile) {
     Write("locked.bmp", CornerBitmap(24));
     ASSERT_TRUE(QFile::setPermissions("locked.bmp", QFileDevice::Permissions()));
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads any file";
+    if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
     EXPECT_EQ(OpenError("locked.bmp"), "Cannot open file locked.bmp");
 }
 
-TEST_F(TBitmapFiles, BadContentIsAnInvalidPictureNotAnOpenError)
-{
+TEST_F(TBitmapFiles, BadContentIsAnInvalidPictureNotAnOpenError) {
     Write("empty.bmp", {});
     Write("text.bmp", "This is not a picture.\n");
     Write("short.bmp", CornerBitmap(24, 30, 30).chopped(1));
@@ -365,8 +329,7 @@ TEST_F(TBitmapFiles, BadContentIsAnInvalidPictureNotAnOpenError)
         EXPECT_EQ(DecodeFileError(name), NotValid) << name;
 }
 
-QByteArray Record(char nameLength, const QByteArray& name, std::uint32_t count, const QByteArray& bmp)
-{
+QByteArray Record(char nameLength, const QByteArray& name, std::uint32_t count, const QByteArray& bmp) {
     QByteArray r(1, nameLength);
     r += name;
     r += QByteArray(4, '\0');
@@ -374,14 +337,12 @@ QByteArray Record(char nameLength, const QByteArray& name, std::uint32_t count, 
     return r + bmp;
 }
 
-TEST(DecodePictureRecord, DecodesTheStoredBitmap)
-{
+TEST(DecodePictureRecord, DecodesTheStoredBitmap) {
     const QByteArray bmp = CornerBitmap(24);
     ExpectCorners(DecodePictureRecord(Record(7, "TBitmap", static_cast<std::uint32_t>(bmp.size()), bmp)), 5, 3);
 }
 
-TEST(DecodePictureRecord, RejectsAnyOtherRecord)
-{
+TEST(DecodePictureRecord, RejectsAnyOtherRecord) {
     const QByteArray bmp = CornerBitmap(24);
     const auto n = static_cast<std::uint32_t>(bmp.size());
     const struct {
@@ -412,5 +373,5 @@ TEST(DecodePictureRecord, RejectsAnyOtherRecord)
     }
 }
 
-} // namespace
-} // namespace grimstol
+}  // namespace
+}  // namespace grimstol

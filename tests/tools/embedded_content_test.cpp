@@ -8,11 +8,13 @@ namespace grimstol {
 
 namespace {
 
-const QRgb White = qRgb(255, 255, 255), Fuchsia = qRgb(255, 0, 255), Green = qRgb(0, 128, 0),
-           Blue = qRgb(0, 0, 255), Teal = qRgb(0, 128, 128), Red = qRgb(255, 0, 0), Lime = qRgb(0, 255, 0),
-           Aqua = qRgb(0, 255, 255), Yellow = qRgb(255, 255, 0);
+const QRgb White = qRgb(255, 255, 255), Fuchsia = qRgb(255, 0, 255), Green = qRgb(0, 128, 0), Blue = qRgb(0, 0, 255),
+           Teal = qRgb(0, 128, 128), Red = qRgb(255, 0, 0), Lime = qRgb(0, 255, 0), Aqua = qRgb(0, 255, 255),
+           Yellow = qRgb(255, 255, 0);
 
-QImage Picture(const char* file) { return DecodeRecord(ReadWholeFile(AssetPath(file))).convertToFormat(QImage::Format_RGB32); }
+QImage Picture(const char* file) {
+    return DecodeRecord(ReadWholeFile(AssetPath(file))).convertToFormat(QImage::Format_RGB32);
+}
 
 QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; }
 
@@ -30,8 +32,10 @@ std::vector<int> Runs(const QImage& image, int y, int left, int right, QRgb colo
     std::vector<int> runs;
     int run = 0;
     for (int x = left; x <= right + 1; ++x) {
-        if (x <= right && At(image, x, y) == colour) ++run;
-        else if (run > 0) runs.push_back(std::exchange(run, 0));
+        if (x <= right && At(image, x, y) == colour)
+            ++run;
+        else if (run > 0)
+            runs.push_back(std::exchange(run, 0));
     }
     return runs;
 }
@@ -52,9 +56,7 @@ const TWord Words[] = {
 
 const QRect Frame(QPoint(19, 192), QPoint(832, 322));
 
-bool OnFrame(int x, int y) {
-    return Frame.contains(x, y) && !Frame.adjusted(2, 2, -2, -2).contains(x, y);
-}
+bool OnFrame(int x, int y) { return Frame.contains(x, y) && !Frame.adjusted(2, 2, -2, -2).contains(x, y); }
 
 }  // namespace
 
@@ -115,21 +117,20 @@ TEST(ExplosionPicture, GroundCrossStarDiscAndSparksSitWhereDrawn) {
         const char* What;
     };
     const TSample samples[] = {
-        {30, 10, Lime, "ground"},           {60, 80, Lime, "ground"},          {88, 30, Lime, "ground"},
-        {44, 3, Lime, "above the cross"},   {42, 8, Aqua, "vertical bar"},     {46, 8, Aqua, "vertical bar"},
-        {44, 89, Aqua, "vertical bar"},     {41, 80, Lime, "beside the bar"},  {47, 80, Lime, "beside the bar"},
-        {1, 42, Aqua, "horizontal bar"},    {89, 45, Aqua, "horizontal bar"},  {80, 41, Lime, "above the bar"},
-        {80, 46, Lime, "below the bar"},    {12, 12, Red, "corner disc"},      {77, 12, Red, "corner disc"},
-        {12, 77, Red, "corner disc"},       {77, 77, Red, "corner disc"},      {3, 12, Lime, "outside a disc"},
-        {44, 44, Red, "star centre"},       {52, 47, Yellow, "a sector"},      {37, 40, Yellow, "a sector"},
-        {44, 32, Red, "a spoke"},           {56, 44, Red, "a spoke"},          {35, 35, Red, "a spoke"},
-        {27, 27, Red, "dot in an arm"},     {61, 61, Red, "dot in an arm"},    {24, 24, Fuchsia, "an arm"},
-        {64, 24, Fuchsia, "an arm"},        {24, 64, Fuchsia, "an arm"},       {64, 64, Fuchsia, "an arm"},
-        {19, 19, Yellow, "a tip"},          {69, 69, Yellow, "a tip"},         {42, 30, Yellow, "bar broken"},
-        {46, 58, Yellow, "bar broken"},     {30, 43, Yellow, "bar broken"},   {58, 45, Yellow, "bar broken"},
+        {30, 10, Lime, "ground"},         {60, 80, Lime, "ground"},         {88, 30, Lime, "ground"},
+        {44, 3, Lime, "above the cross"}, {42, 8, Aqua, "vertical bar"},    {46, 8, Aqua, "vertical bar"},
+        {44, 89, Aqua, "vertical bar"},   {41, 80, Lime, "beside the bar"}, {47, 80, Lime, "beside the bar"},
+        {1, 42, Aqua, "horizontal bar"},  {89, 45, Aqua, "horizontal bar"}, {80, 41, Lime, "above the bar"},
+        {80, 46, Lime, "below the bar"},  {12, 12, Red, "corner disc"},     {77, 12, Red, "corner disc"},
+        {12, 77, Red, "corner disc"},     {77, 77, Red, "corner disc"},     {3, 12, Lime, "outside a disc"},
+        {44, 44, Red, "star centre"},     {52, 47, Yellow, "a sector"},     {37, 40, Yellow, "a sector"},
+        {44, 32, Red, "a spoke"},         {56, 44, Red, "a spoke"},         {35, 35, Red, "a spoke"},
+        {27, 27, Red, "dot in an arm"},   {61, 61, Red, "dot in an arm"},   {24, 24, Fuchsia, "an arm"},
+        {64, 24, Fuchsia, "an arm"},      {24, 64, Fuchsia, "an arm"},      {64, 64, Fuchsia, "an arm"},
+        {19, 19, Yellow, "a tip"},        {69, 69, Yellow, "a tip"},        {42, 30, Yellow, "bar broken"},
+        {46, 58, Yellow, "bar broken"},   {30, 43, Yellow, "bar broken"},   {58, 45, Yellow, "bar broken"},
     };
-    for (const TSample& s : samples)
-        EXPECT_EQ(At(image, s.X, s.Y), s.Colour) << s.What << " at " << s.X << "," << s.Y;
+    for (const TSample& s : samples) EXPECT_EQ(At(image, s.X, s.Y), s.Colour) << s.What << " at " << s.X << "," << s.Y;
     const QSet<QRgb> allowed = {Lime, Aqua, Red, Fuchsia, Yellow};
     for (int y = 0; y < 90; ++y)
         for (int x = 0; x < 90; ++x) ASSERT_TRUE(allowed.contains(At(image, x, y))) << x << "," << y;

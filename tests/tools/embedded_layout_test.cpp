@@ -21,9 +21,22 @@ constexpr TEmbeddedCase EmbeddedCases[] = {
 
 // The 16 standard colours in the Windows table order, as red, green, blue.
 constexpr std::array<std::array<int, 3>, 16> StandardColours = {{
-    {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128}, {128, 0, 128},
-    {0, 128, 128}, {128, 128, 128}, {192, 192, 192}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0},
-    {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},
+    {128, 0, 0},
+    {0, 128, 0},
+    {128, 128, 0},
+    {0, 0, 128},
+    {128, 0, 128},
+    {0, 128, 128},
+    {128, 128, 128},
+    {192, 192, 192},
+    {255, 0, 0},
+    {0, 255, 0},
+    {255, 255, 0},
+    {0, 0, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255},
 }};
 
 void PrintTo(const TEmbeddedCase& c, std::ostream* out) { *out << c.File; }
@@ -64,8 +77,7 @@ TEST_P(EmbeddedPicture, RecordAndBitmapHeadersHoldTheExactLayout) {
         {"colours used", 46, 4, 16},
         {"important colours", 50, 4, 0},
     };
-    for (const TField& f : fields)
-        EXPECT_EQ(f.Bytes == 2 ? Le16(bmp, f.At) : Le32(bmp, f.At), f.Value) << f.Name;
+    for (const TField& f : fields) EXPECT_EQ(f.Bytes == 2 ? Le16(bmp, f.At) : Le32(bmp, f.At), f.Value) << f.Name;
     EXPECT_EQ(c.RowSize * c.Height, c.ImageSize);
     EXPECT_EQ(118 + c.ImageSize, c.FileSize);
 

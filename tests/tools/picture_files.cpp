@@ -5,7 +5,7 @@
 namespace grimstol {
 
 const QStringList& PictureFileNames() {
-    static const QStringList names = {"B1.bmp", "B2.bmp", "my.bmp", "BL.bmp", "sn.bmp",
+    static const QStringList names = {"B1.bmp", "B2.bmp", "my.bmp", "BL.bmp",          "sn.bmp",
                                       "Ex.bmp", "zo.bmp", "in.bmp", "welcome.picture", "explosion.picture"};
     return names;
 }
@@ -19,7 +19,8 @@ QByteArray ReadWholeFile(const QString& path) {
 }
 
 std::uint32_t Le16(const QByteArray& bytes, int at) {
-    return static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 1])) << 8;
+    return static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 1]))
+                                                      << 8;
 }
 
 std::uint32_t Le32(const QByteArray& bytes, int at) { return Le16(bytes, at) | Le16(bytes, at + 2) << 16; }

@@ -42,8 +42,7 @@ public:
 private:
     void Poll() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
+        if (!box || !box->isVisible()) return;
         if (!box->property("seen").toBool()) {
             box->setProperty("seen", true);
             Seen << box->text();
@@ -59,8 +58,7 @@ private:
                     Qt::QueuedConnection);
             }
         }
-        if (box == first_ && running_)
-            return;
+        if (box == first_ && running_) return;
         box->button(QMessageBox::Ok)->click();
     }
 
@@ -110,8 +108,7 @@ const QByteArray& HugeBitmap() {
 QImage HugeCorner() {
     QImage corner(TileSize, TileSize, QImage::Format_RGB32);
     for (int y = 0; y < TileSize; ++y)
-        for (int x = 0; x < TileSize; ++x)
-            corner.setPixel(x, y, HugeColours[(x + y) & 1]);
+        for (int x = 0; x < TileSize; ++x) corner.setPixel(x, y, HugeColours[(x + y) & 1]);
     return corner;
 }
 
@@ -225,8 +222,7 @@ struct TBadFiles : ::testing::TestWithParam<TCase> {
     }
     int FirstCellNeedingTheFile() const {
         for (int i = 0; i < BoardCells; ++i)
-            if (Needs(Code(i), File))
-                return i;
+            if (Needs(Code(i), File)) return i;
         return -1;
     }
 
@@ -295,11 +291,9 @@ TEST_P(TBadFiles, FrameStopsOrDrawsAtOwnSizeThenTheGameGoesOnAndMends) {
         EXPECT_TRUE(answerer.Seen.isEmpty());
         EXPECT_TRUE(BoardShows([&](int i) {
             const std::int32_t code = Code(i);
-            if (!Needs(code, File))
-                return Tile(code);
-            if (Bad.Outcome == ocHuge)
-                return HugeCorner();  // the rest is covered by the cells after it
-            QImage cell = before(i);  // one pixel over what was there
+            if (!Needs(code, File)) return Tile(code);
+            if (Bad.Outcome == ocHuge) return HugeCorner();  // the rest is covered by the cells after it
+            QImage cell = before(i);                         // one pixel over what was there
             cell.setPixelColor(0, 0, OnePixelColour);
             return cell;
         }));

@@ -174,8 +174,7 @@ TEST(ErrorDisplay, OneBoxAtATime) {
 TEST(ErrorDisplay, EventLoopIsTheLastNet) {
     struct TThrower : QObject {
         bool event(QEvent* e) override {
-            if (e->type() == QEvent::User)
-                throw EConvertError("from an event");
+            if (e->type() == QEvent::User) throw EConvertError("from an event");
             return QObject::event(e);
         }
     } thrower;
@@ -207,8 +206,7 @@ TEST(Timer, TicksRunTheHandlerAndErrorsDoNotStopIt) {
     int ticks = 0;
     timer.OnTimer = [&](TObject* sender) {
         EXPECT_EQ(sender, &timer);
-        if (++ticks == 1)
-            throw EFOpenError("Cannot open file B1.bmp");
+        if (++ticks == 1) throw EFOpenError("Cannot open file B1.bmp");
     };
     TBoxAnswerer answerer;
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }));
@@ -227,8 +225,7 @@ struct TProbeForm : TForm {
     explicit TProbeForm(bool fail) {
         SawItself = ProbeRef == this;
         OnCreate = [this](TObject*) { Created = true; };
-        if (fail)
-            throw Exception("cannot build");
+        if (fail) throw Exception("cannot build");
     }
 };
 

@@ -51,7 +51,8 @@ TEST_F(TEntries, LevelEntryFollowsTheNumberRules) {
         {"1e20", 0},
     };
     for (const TLevelEntryCase& entry : cases) {
-        const QString text = WithDecimalSeparator(QString::fromUtf8(entry.Text), QLocale::system().decimalPoint().front());
+        const QString text =
+            WithDecimalSeparator(QString::fromUtf8(entry.Text), QLocale::system().decimalPoint().front());
         SCOPED_TRACE(text.toStdString());
         State.Level = 77;
         Form->N7->Click();
@@ -149,8 +150,7 @@ TEST_F(TEntries, WheelActsOncePerNotch) {
         TWindowFixture fresh;  // the wheel keeps what is left of a notch
         fresh.State.MovesUsed = 10;
         fresh.State.TimeLeft = 20;
-        for (int step : wheel.Steps)
-            fresh.Wheel(step);
+        for (int step : wheel.Steps) fresh.Wheel(step);
         EXPECT_EQ(fresh.State.MovesUsed, 10 + wheel.MovesChange);
         EXPECT_EQ(fresh.State.TimeLeft, 20 + wheel.TimeChange);
     }

@@ -22,11 +22,10 @@ struct TFrames : ::testing::Test {
         const QColor corner = board.pixelColor(cell.topLeft());
         const QColor inside = board.pixelColor(cell.topLeft() + QPoint(1, 0));
         const QColor last = board.pixelColor(cell.bottomRight());
-        if (corner == Qt::white && inside == colour && last == colour)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "cell at " << cell.x() << "," << cell.y() << " shows "
-                                             << inside.name().toStdString() << " instead of "
-                                             << colour.name().toStdString();
+        if (corner == Qt::white && inside == colour && last == colour) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "cell at " << cell.x() << "," << cell.y() << " shows " << inside.name().toStdString()
+               << " instead of " << colour.name().toStdString();
     }
 };
 
@@ -104,7 +103,13 @@ TEST_F(TFrames, StatusFieldsShowTheValuesInDecimal) {
         {"a level under way", 30, 7, 15, 120, 3, 4, {"23", "15", "120", "3", "4"}},
         {"a negative score", 30, 0, 20, -10, 1, 11, {"30", "20", "-10", "1", "11"}},
         {"no separators", 30, -1470, 1500, 1500, 1000, 0, {"1500", "1500", "1500", "1000", "0"}},
-        {"the ends of the range", 2147483647, -1, 0, -2147483647 - 1, 2147483647, -5,
+        {"the ends of the range",
+         2147483647,
+         -1,
+         0,
+         -2147483647 - 1,
+         2147483647,
+         -5,
          {"-2147483648", "0", "-2147483648", "2147483647", "-5"}},
     };
     Window.StartLevelOn({"P"});

@@ -1,12 +1,12 @@
 #include "harness.h"
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -24,22 +24,18 @@ TBoxAnswerer::TBoxAnswerer(std::deque<TAnswer> answers) : answers_(std::move(ans
 
 void TBoxAnswerer::Poll() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || box->property("answered").toBool() || !box->isVisible())
-        return;
+    if (!box || box->property("answered").toBool() || !box->isVisible()) return;
     box->setProperty("answered", true);
     TSeenBox seen{box->windowTitle(), box->text(), box->icon(), {}, {}};
-    for (QAbstractButton* button : box->buttons())
-        seen.Buttons << button->text().remove(u'&');
+    for (QAbstractButton* button : box->buttons()) seen.Buttons << button->text().remove(u'&');
     seen.Buttons.sort();
     const QScreen* screen = box->screen();
     seen.CentreOffset = box->frameGeometry().center() - screen->availableGeometry().center();
     Seen.push_back(seen);
-    if (Seen.size() == 1 && WhileOpen)
-        WhileOpen();
+    if (Seen.size() == 1 && WhileOpen) WhileOpen();
 
     const TAnswer answer = answers_.empty() ? anOk : answers_.front();
-    if (!answers_.empty())
-        answers_.pop_front();
+    if (!answers_.empty()) answers_.pop_front();
     switch (answer) {
     case anOk: box->button(QMessageBox::Ok)->click(); break;
     case anCancel: box->button(QMessageBox::Cancel)->click(); break;
@@ -56,7 +52,7 @@ struct TTileColour {
 };
 
 const TTileColour TileColours[] = {
-    {"B1.bmp", QColor(0, 0, 128)},   {"B2.bmp", QColor(139, 69, 19)}, {"my.bmp", QColor(255, 255, 0)},
+    {"B1.bmp", QColor(0, 0, 128)},     {"B2.bmp", QColor(139, 69, 19)}, {"my.bmp", QColor(255, 255, 0)},
     {"BL.bmp", QColor(128, 128, 128)}, {"sn.bmp", QColor(255, 0, 255)}, {"Ex.bmp", QColor(0, 200, 0)},
     {"zo.bmp", QColor(192, 192, 192)}, {"in.bmp", QColor(0, 255, 255)},
 };
@@ -80,8 +76,7 @@ TTileFolder::~TTileFolder() { QDir::setCurrent(previous_); }
 
 QColor TTileFolder::ColourOf(const char* fileName) {
     for (const TTileColour& tile : TileColours)
-        if (qstrcmp(tile.Name, fileName) == 0)
-            return tile.Colour;
+        if (qstrcmp(tile.Name, fileName) == 0) return tile.Colour;
     return QColor();
 }
 
@@ -112,8 +107,7 @@ TWindowFixture::TWindowFixture() : Form(std::make_unique<TForm1>(State, Random))
 TWindowFixture::~TWindowFixture() = default;
 
 void TWindowFixture::StopTimers() {
-    for (TTimer* timer : {Form->Timer1, Form->Timer2, Form->Timer3, Form->Timer4})
-        timer->SetEnabled(false);
+    for (TTimer* timer : {Form->Timer1, Form->Timer2, Form->Timer3, Form->Timer4}) timer->SetEnabled(false);
 }
 
 void TWindowFixture::StartLevelOn(const std::vector<std::string>& rows, char fill) {
@@ -141,8 +135,8 @@ void TWindowFixture::SendKey(Qt::Key key) {
 void TWindowFixture::Wheel(int angleDelta, QWidget* over) {
     QWidget* target = over ? over : Form.get();
     const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, angleDelta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     // As from the window system, so that a control that does not take it passes it on.
     QSpontaneKeyEvent::setSpontaneous(&event);
     QApplication::instance()->notify(target, &event);

@@ -15,8 +15,7 @@ QtMessageHandler DefaultHandler = nullptr;
 
 // The offscreen platform warns about every box it sizes; nothing to learn from that.
 void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QLatin1String("does not support propagateSizeHints")))
-        return;
+    if (message.contains(QLatin1String("does not support propagateSizeHints"))) return;
     DefaultHandler(type, context, message);
 }
 
@@ -24,8 +23,7 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 
 int main(int argc, char** argv) {
     DefaultHandler = qInstallMessageHandler(QuietHandler);
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     grimstol::TApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

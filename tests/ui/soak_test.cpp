@@ -44,31 +44,56 @@ struct TEntryText {
 
 // No decimal separators: the test runs under any locale.
 const TEntryText EntryTexts[] = {
-    {"2147483647", MaxInt}, {"-2147483648", MinInt}, {"1e20", 0}, {"abc", std::nullopt},
-    {"", std::nullopt},     {"1e", std::nullopt},    {"--5", std::nullopt}, {"4294967297", 1},
-    {"-1", -1},             {"0", 0},                {" 7 ", 7},    {"51", 51},
-    {"250", 250},           {"199", 199},            {"3", 3},      {"1E2", 100},
+    {"2147483647", MaxInt},
+    {"-2147483648", MinInt},
+    {"1e20", 0},
+    {"abc", std::nullopt},
+    {"", std::nullopt},
+    {"1e", std::nullopt},
+    {"--5", std::nullopt},
+    {"4294967297", 1},
+    {"-1", -1},
+    {"0", 0},
+    {" 7 ", 7},
+    {"51", 51},
+    {"250", 250},
+    {"199", 199},
+    {"3", 3},
+    {"1E2", 100},
 };
 
 // Files the generated boards need; sn.bmp never is.
 const char* const SpoiltFiles[] = {"B1.bmp", "B2.bmp", "my.bmp", "BL.bmp", "Ex.bmp", "zo.bmp", "in.bmp"};
 
 enum TEvent {
-    evTimer1, evTimer2, evTimer3, evTimer4, evArrow, evEnter, evOtherKey, evWheelUp, evWheelDown,
-    evNewGameMenu, evLevelMenu, evScoreMenu, evLevelEntry, evScoreEntry, evRefill, evTileFile,
+    evTimer1,
+    evTimer2,
+    evTimer3,
+    evTimer4,
+    evArrow,
+    evEnter,
+    evOtherKey,
+    evWheelUp,
+    evWheelDown,
+    evNewGameMenu,
+    evLevelMenu,
+    evScoreMenu,
+    evLevelEntry,
+    evScoreEntry,
+    evRefill,
+    evTileFile,
 };
 
 // How often each event comes, top level; under a box only the timers tick.
 const std::pair<TEvent, int> Weights[] = {
-    {evTimer1, 40}, {evTimer2, 8}, {evTimer3, 4},     {evTimer4, 3},     {evArrow, 24},
-    {evEnter, 3},   {evOtherKey, 1}, {evWheelUp, 2},  {evWheelDown, 2},  {evNewGameMenu, 1},
-    {evLevelMenu, 1}, {evScoreMenu, 1}, {evLevelEntry, 2}, {evScoreEntry, 2}, {evRefill, 2},
-    {evTileFile, 2},
+    {evTimer1, 40},    {evTimer2, 8},     {evTimer3, 4},    {evTimer4, 3},      {evArrow, 24},    {evEnter, 3},
+    {evOtherKey, 1},   {evWheelUp, 2},    {evWheelDown, 2}, {evNewGameMenu, 1}, {evLevelMenu, 1}, {evScoreMenu, 1},
+    {evLevelEntry, 2}, {evScoreEntry, 2}, {evRefill, 2},    {evTileFile, 2},
 };
 
 const char* const EventNames[] = {
-    "Timer1", "Timer2", "Timer3", "Timer4", "arrow", "Enter", "other key", "wheel up", "wheel down",
-    "menu new game", "menu level", "menu score", "level entry", "score entry", "refill", "tile file",
+    "Timer1",     "Timer2",        "Timer3",     "Timer4",     "arrow",       "Enter",       "other key", "wheel up",
+    "wheel down", "menu new game", "menu level", "menu score", "level entry", "score entry", "refill",    "tile file",
 };
 
 class TWindowSoak {
@@ -82,8 +107,7 @@ public:
 
     ~TWindowSoak() {
         for (std::size_t i = 0; i < std::size(SpoiltFiles); ++i)
-            if (missing_[i])
-                tiles_.Restore(SpoiltFiles[i]);
+            if (missing_[i]) tiles_.Restore(SpoiltFiles[i]);
     }
 
     long Events = 0, Frames = 0, FailedFrames = 0, Boxes = 0, ErrorBoxes = 0, FailedUnderErrorBox = 0;
@@ -93,8 +117,7 @@ public:
     std::string Run(long frames) {
         while (Frames < frames && broken_.empty()) {
             RunEvent(false);
-            if (broken_.empty() && sessionEnded_)
-                NewSession();
+            if (broken_.empty() && sessionEnded_) NewSession();
         }
         return broken_;
     }
@@ -129,15 +152,12 @@ private:
     }
 
     TEvent PickEvent(bool underBox) {
-        if (underBox)
-            return static_cast<TEvent>(evTimer1 + Pick(4));
+        if (underBox) return static_cast<TEvent>(evTimer1 + Pick(4));
         int total = 0;
-        for (const auto& [event, weight] : Weights)
-            total += weight;
+        for (const auto& [event, weight] : Weights) total += weight;
         int at = Pick(total);
         for (const auto& [event, weight] : Weights) {
-            if (at < weight)
-                return event;
+            if (at < weight) return event;
             at -= weight;
         }
         return evTimer1;
@@ -156,16 +176,14 @@ private:
 
     bool Missing(const char* file) const {
         for (std::size_t i = 0; i < std::size(SpoiltFiles); ++i)
-            if (missing_[i] && qstrcmp(SpoiltFiles[i], file) == 0)
-                return true;
+            if (missing_[i] && qstrcmp(SpoiltFiles[i], file) == 0) return true;
         return false;
     }
 
     // The missing file at which a frame on this board stops, or null.
     const char* FirstMissingNeeded() {
         for (std::int32_t code : State().Board.Cells)
-            if (const char* file = TilePictureFile(code); file && Missing(file))
-                return file;
+            if (const char* file = TilePictureFile(code); file && Missing(file)) return file;
         return nullptr;
     }
 
@@ -173,33 +191,27 @@ private:
         int open = 0;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(widget);
-            if (box && box->isVisible() && (!errorsOnly || box->icon() == QMessageBox::Critical))
-                ++open;
+            if (box && box->isVisible() && (!errorsOnly || box->icon() == QMessageBox::Critical)) ++open;
         }
         return open;
     }
     static int OpenErrorBoxes() { return OpenBoxes(true); }
 
     void Break(const std::string& what) {
-        if (!broken_.empty())
-            return;
+        if (!broken_.empty()) return;
         broken_ = what + "\nseed " + std::to_string(seed_) + ", event " + std::to_string(Events) + ", frame " +
                   std::to_string(Frames) + "; last events:";
-        for (const std::string& event : recent_)
-            broken_ += ' ' + event + ',';
+        for (const std::string& event : recent_) broken_ += ' ' + event + ',';
         std::ostringstream board;
         board << State().Board;
         broken_ += '\n' + board.str();
     }
 
     void Poll() {
-        if (!window_)
-            return;
-        if (OpenErrorBoxes() > 1)
-            Break("two error boxes open");
+        if (!window_) return;
+        if (OpenErrorBoxes() > 1) Break("two error boxes open");
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
+        if (!box || !box->isVisible()) return;
         if (!box->property("seen").toBool()) {
             box->setProperty("seen", true);
             ++Boxes;
@@ -216,8 +228,7 @@ private:
             const int ticks = OpenBoxes(false) <= 3 && Pick(3) == 0 ? 1 + Pick(3) : 0;
             box->setProperty("ticks", ticks);
         }
-        if (box->property("busy").toBool())
-            return;
+        if (box->property("busy").toBool()) return;
         if (const int ticks = box->property("ticks").toInt(); ticks > 0 && broken_.empty()) {
             // Queued, not run from here, so that a box opened by the tick is answered too.
             box->setProperty("ticks", ticks - 1);
@@ -227,8 +238,7 @@ private:
                 qApp,
                 [this, guard] {
                     RunEvent(true);
-                    if (guard)
-                        guard->setProperty("busy", false);
+                    if (guard) guard->setProperty("busy", false);
                 },
                 Qt::QueuedConnection);
             return;
@@ -239,8 +249,7 @@ private:
     void Answer(QMessageBox* box) {
         const bool question = box->button(QMessageBox::Cancel) != nullptr;
         const int choice = Pick(6);
-        if (question && choice < 3 && box->text() == QStringLiteral("Вы прошли GRIMSTOL!!"))
-            sessionEnded_ = true;
+        if (question && choice < 3 && box->text() == QStringLiteral("Вы прошли GRIMSTOL!!")) sessionEnded_ = true;
         if (choice < 3)
             box->button(QMessageBox::Ok)->click();
         else if (choice == 3)
@@ -253,13 +262,11 @@ private:
 
     void Note(TEvent event) {
         recent_.push_back(EventNames[event]);
-        if (recent_.size() > 24)
-            recent_.pop_front();
+        if (recent_.size() > 24) recent_.pop_front();
     }
 
     void RunEvent(bool underBox) {
-        if (!broken_.empty())
-            return;
+        if (!broken_.empty()) return;
         const TEvent event = PickEvent(underBox);
         TForm1& form = Form();
         TGameState& state = State();
@@ -270,9 +277,15 @@ private:
 
         switch (event) {
         case evTimer1: Frame(); break;
-        case evTimer2: if (form.Timer2->Enabled()) form.Timer2->DoTimer(); break;
-        case evTimer3: if (form.Timer3->Enabled()) form.Timer3->DoTimer(); break;
-        case evTimer4: if (form.Timer4->Enabled()) form.Timer4->DoTimer(); break;
+        case evTimer2:
+            if (form.Timer2->Enabled()) form.Timer2->DoTimer();
+            break;
+        case evTimer3:
+            if (form.Timer3->Enabled()) form.Timer3->DoTimer();
+            break;
+        case evTimer4:
+            if (form.Timer4->Enabled()) form.Timer4->DoTimer();
+            break;
         case evArrow: window_->SendKey(Arrow()); break;
         case evEnter: window_->SendKey(Qt::Key_Return); break;
         case evOtherKey: window_->SendKey(Pick(2) ? Qt::Key_Space : Qt::Key_A); break;
@@ -281,8 +294,7 @@ private:
             const std::int32_t moves = state.MovesUsed, time = state.TimeLeft;
             const bool up = event == evWheelUp;
             window_->Wheel(up ? 120 : -120);
-            if (state.MovesUsed != (up ? moves : WrapSub(moves, 5)) ||
-                state.TimeLeft != (up ? WrapSub(time, 5) : time))
+            if (state.MovesUsed != (up ? moves : WrapSub(moves, 5)) || state.TimeLeft != (up ? WrapSub(time, 5) : time))
                 Break("a wheel notch did not act once");
             break;
         }
@@ -294,8 +306,7 @@ private:
         case evRefill:
             if (form.SpeedButton1->isVisible()) {
                 QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
-                if (state.MovesUsed != 0)
-                    Break("refill left moves counted");
+                if (state.MovesUsed != 0) Break("refill left moves counted");
             }
             break;
         case evTileFile: TileFile(); break;
@@ -304,11 +315,9 @@ private:
         // Whatever boxes came and went, the window gets the keys back.
         if (!underBox && !QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }))
             Break("the window is not active after the event");
-        if (state.LevelOver == 0)
-            generated_ = true;
+        if (state.LevelOver == 0) generated_ = true;
         // Only frames write the status fields.
-        if (Frames == framesBefore && Status() != statusBefore)
-            Break("status fields changed without a frame");
+        if (Frames == framesBefore && Status() != statusBefore) Break("status fields changed without a frame");
         CheckInvariants();
     }
 
@@ -319,24 +328,19 @@ private:
         const std::int32_t wanted = state.InfotronsNeeded > 0 ? ctInfotron : ctExit;
         int best = -1, bestDistance = BoardRows + BoardCols;
         for (int i = 0; i < BoardCells; ++i) {
-            if (state.Board.Cells[static_cast<std::size_t>(i)] != wanted)
-                continue;
+            if (state.Board.Cells[static_cast<std::size_t>(i)] != wanted) continue;
             const int distance = std::abs(i / BoardCols - state.PlayerRow) + std::abs(i % BoardCols - state.PlayerCol);
-            if (distance < bestDistance)
-                best = i, bestDistance = distance;
+            if (distance < bestDistance) best = i, bestDistance = distance;
         }
-        if (best < 0 || Pick(2) == 0)
-            return static_cast<Qt::Key>(Qt::Key_Left + Pick(4));
+        if (best < 0 || Pick(2) == 0) return static_cast<Qt::Key>(Qt::Key_Left + Pick(4));
         const int rows = best / BoardCols - state.PlayerRow, cols = best % BoardCols - state.PlayerCol;
-        if (cols == 0 || (rows != 0 && Pick(2) == 0))
-            return rows > 0 ? Qt::Key_Down : Qt::Key_Up;
+        if (cols == 0 || (rows != 0 && Pick(2) == 0)) return rows > 0 ? Qt::Key_Down : Qt::Key_Up;
         return cols > 0 ? Qt::Key_Right : Qt::Key_Left;
     }
 
     void Frame() {
         TForm1& form = Form();
-        if (!form.Timer1->Enabled())
-            return;
+        if (!form.Timer1->Enabled()) return;
         const char* stopsAt = FirstMissingNeeded();
         const bool boxOpen = Application->ErrorBoxOpen();
         const std::size_t errorsBefore = errorTexts_.size();
@@ -347,8 +351,7 @@ private:
         const std::size_t errors = errorTexts_.size() - errorsBefore;
 
         if (!stopsAt) {
-            if (errors != 0)
-                Break("an error box from a frame with every file there");
+            if (errors != 0) Break("an error box from a frame with every file there");
             if (Status() != ExpectedStatus())
                 Break("status fields " + Status().join(' ').toStdString() + " after a frame, state " +
                       ExpectedStatus().join(' ').toStdString());
@@ -362,12 +365,10 @@ private:
             return;
         }
         ++FailedFrames;
-        if (Status() != statusBefore)
-            Break("a frame that failed wrote the status fields");
+        if (Status() != statusBefore) Break("a frame that failed wrote the status fields");
         if (boxOpen) {
             ++FailedUnderErrorBox;
-            if (errors != 0)
-                Break("an error shown while another error box was open");
+            if (errors != 0) Break("an error shown while another error box was open");
         } else if (errors != 1 || errorTexts_[errorsBefore] != QStringLiteral("Cannot open file ") + stopsAt) {
             Break("a frame stopped by a missing " + std::string(stopsAt) + " showed " + std::to_string(errors) +
                   " error boxes");
@@ -390,8 +391,7 @@ private:
     }
 
     void Entry(TEdit* field, std::int32_t& stored) {
-        if (!field->isVisible())
-            return;
+        if (!field->isVisible()) return;
         const TEntryText& entry = EntryTexts[Pick(std::size(EntryTexts))];
         const QString text = QString::fromUtf8(entry.Text);
         const std::int32_t before = stored;
@@ -407,8 +407,7 @@ private:
             if (errors != 1 || errorTexts_[errorsBefore] != shown || !field->isVisible())
                 Break("entry '" + std::string(entry.Text) + "' not rejected with one error box");
             // The level is only ever written by the entry and a win, and no key is pressed under the box.
-            if (field == Form().Edit1 && stored != before)
-                Break("rejected level entry changed the level");
+            if (field == Form().Edit1 && stored != before) Break("rejected level entry changed the level");
         }
     }
 
@@ -446,8 +445,7 @@ private:
             else if (std::count(state.Board.Cells.begin(), state.Board.Cells.end(), ctPlayer) != 1)
                 Break("more than one player cell");
         }
-        if (OpenErrorBoxes() > 1)
-            Break("two error boxes open");
+        if (OpenErrorBoxes() > 1) Break("two error boxes open");
     }
 };
 
@@ -468,10 +466,11 @@ TEST(WindowSoak, RandomPlayKeepsTheBoardTheStatusAndTheErrorBoxesRight) {
         EXPECT_GT(soak.LevelsLost, 0);
         EXPECT_GT(soak.FailedFrames, 0);
         EXPECT_GT(soak.ErrorBoxes, 0);
-        std::printf("seed %u: %ld events, %ld frames (%ld stopped by a missing file, %ld of them under an open "
-                    "error box), %ld boxes (%ld errors), %ld levels lost, %ld won, %ld sessions\n",
-                    seed, soak.Events, soak.Frames, soak.FailedFrames, soak.FailedUnderErrorBox, soak.Boxes,
-                    soak.ErrorBoxes, soak.LevelsLost, soak.LevelsWon, soak.Sessions);
+        std::printf(
+            "seed %u: %ld events, %ld frames (%ld stopped by a missing file, %ld of them under an open "
+            "error box), %ld boxes (%ld errors), %ld levels lost, %ld won, %ld sessions\n",
+            seed, soak.Events, soak.Frames, soak.FailedFrames, soak.FailedUnderErrorBox, soak.Boxes, soak.ErrorBoxes,
+            soak.LevelsLost, soak.LevelsWon, soak.Sessions);
         events += soak.Events;
         boxes += soak.Boxes;
     }

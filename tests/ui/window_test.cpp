@@ -36,16 +36,11 @@ struct TControlAtStart {
 
 TEST_F(TWindowAtStart, ControlsHaveTheirPlacesTextsAndStates) {
     const TControlAtStart controls[] = {
-        {"Image1", {112, 56, 30, 30}, nullptr, false, true},
-        {"Image2", {144, 56, 89, 89}, nullptr, false, true},
-        {"SpeedButton1", {0, 368, 25, 25}, "", false, true},
-        {"Edit1", {0, 32, 65, 21}, "", false, true},
-        {"Edit2", {0, 88, 65, 21}, "", true, false},
-        {"Edit3", {0, 144, 65, 21}, "", true, false},
-        {"Edit4", {0, 184, 65, 21}, "", true, false},
-        {"Edit5", {0, 224, 65, 21}, "", true, false},
-        {"LabeledEdit1", {0, 264, 65, 21}, "", true, false},
-        {"Edit6", {0, 336, 41, 21}, "0", false, true},
+        {"Image1", {112, 56, 30, 30}, nullptr, false, true}, {"Image2", {144, 56, 89, 89}, nullptr, false, true},
+        {"SpeedButton1", {0, 368, 25, 25}, "", false, true}, {"Edit1", {0, 32, 65, 21}, "", false, true},
+        {"Edit2", {0, 88, 65, 21}, "", true, false},         {"Edit3", {0, 144, 65, 21}, "", true, false},
+        {"Edit4", {0, 184, 65, 21}, "", true, false},        {"Edit5", {0, 224, 65, 21}, "", true, false},
+        {"LabeledEdit1", {0, 264, 65, 21}, "", true, false}, {"Edit6", {0, 336, 41, 21}, "0", false, true},
     };
     for (const TControlAtStart& expected : controls) {
         SCOPED_TRACE(expected.Name);
@@ -72,12 +67,9 @@ TEST_F(TWindowAtStart, CaptionsStandLeftOfTheBoard) {
         bool Visible;
     };
     const TCaption captions[] = {
-        {Form->Label1, {0, 16}, "Вводите сюды", false},
-        {Form->Label2, {8, 56}, "Осталось", true},
-        {Form->Label3, {8, 72}, "Пробега", true},
-        {Form->Label4, {8, 112}, "Осталось", true},
-        {Form->Label5, {8, 128}, "времени", true},
-        {Form->Label6, {16, 168}, "Счёт", true},
+        {Form->Label1, {0, 16}, "Вводите сюды", false}, {Form->Label2, {8, 56}, "Осталось", true},
+        {Form->Label3, {8, 72}, "Пробега", true},       {Form->Label4, {8, 112}, "Осталось", true},
+        {Form->Label5, {8, 128}, "времени", true},      {Form->Label6, {16, 168}, "Счёт", true},
         {Form->Label7, {8, 208}, "Сложность", true},
     };
     for (const TCaption& caption : captions) {
@@ -99,12 +91,11 @@ TEST_F(TWindowAtStart, CaptionsStandLeftOfTheBoard) {
 }
 
 TEST_F(TWindowAtStart, EntryFieldsFollowTheirTabOrder) {
-    const std::vector<QWidget*> order = {Form->Edit1, Form->Edit2, Form->Edit3,       Form->Edit4,
+    const std::vector<QWidget*> order = {Form->Edit1, Form->Edit2,        Form->Edit3, Form->Edit4,
                                          Form->Edit5, Form->LabeledEdit1, Form->Edit6};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         QWidget* next = order[i]->nextInFocusChain();
-        while (next && !qobject_cast<QLineEdit*>(next))
-            next = next->nextInFocusChain();
+        while (next && !qobject_cast<QLineEdit*>(next)) next = next->nextInFocusChain();
         EXPECT_EQ(next, order[i + 1]) << order[i]->objectName().toStdString();
     }
     // Nothing can take the focus: every key goes to the window.
@@ -139,21 +130,18 @@ TEST_F(TWindowAtStart, MenuHoldsItsEightItemsInOrder) {
     EXPECT_EQ(Form->PopupMenu, Form->PopupMenu1);
     auto describe = [](auto* menu) {
         QStringList items;
-        for (int i = 0; i < menu->Count(); ++i)
-            items << menu->Item(i)->objectName() + ' ' + menu->Item(i)->Caption();
+        for (int i = 0; i < menu->Count(); ++i) items << menu->Item(i)->objectName() + ' ' + menu->Item(i)->Caption();
         return items;
     };
     EXPECT_EQ(describe(Form->PopupMenu1), QStringList({"N1 Выход", "N2 -", "N3 Новая игра", "N4 сложность"}));
-    EXPECT_EQ(describe(Form->N4),
-              QStringList({"N7 Ввести", "N9 Заморозить время", "N12 пустить время", "N5 жулить"}));
+    EXPECT_EQ(describe(Form->N4), QStringList({"N7 Ввести", "N9 Заморозить время", "N12 пустить время", "N5 жулить"}));
 
     const QList<QAction*> shown = Form->PopupMenu1->Menu()->actions();
     ASSERT_EQ(shown.size(), 4);
     EXPECT_TRUE(shown[1]->isSeparator());
     EXPECT_EQ(shown[3]->menu(), Form->N4->Submenu());
     QStringList submenu;
-    for (QAction* action : Form->N4->Submenu()->actions())
-        submenu << action->text();
+    for (QAction* action : Form->N4->Submenu()->actions()) submenu << action->text();
     EXPECT_EQ(submenu, QStringList({"Ввести", "Заморозить время", "пустить время", "жулить"}));
     for (TMenuItem* item : {Form->N1, Form->N3, Form->N4, Form->N7, Form->N9, Form->N12, Form->N5}) {
         EXPECT_TRUE(item->Action()->isEnabled());

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 // Any text through the entry conversion: it must never crash, and it must
 // agree with the number grammar written as a regular expression and with a
 // plain conversion of the same text.

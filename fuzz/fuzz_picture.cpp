@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 // Any bytes as a bitmap: the result is a picture or "Bitmap image is not
 // valid", never a crash, a hang or a huge allocation. Every sixteenth input
 // also goes through a ".bmp" file, which must give the same answer, and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #pragma once
 // The application object: owns the forms, runs the event loop, shows the
 // errors that escape event handlers and ends the program on request.

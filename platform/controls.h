@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #pragma once
 // The window's controls: image, label, edit field, labelled edit field and
 // speed button. Places are in the parent's client coordinates.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #pragma once
 // The form: a top-level window with create, key-down and mouse-wheel
 // events, a pop-up menu, and a surface that drawing goes straight onto.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #pragma once
 // The pop-up menu and its items. An item with items of its own opens them
 // as a submenu; the caption "-" makes a separator line.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #pragma once
 // Pictures loaded by file name, kept decoded between uses. Each file is
 // looked at again (is it there, has it changed?) once per round, before its

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 # Sourced by ./play and ./test: installs the Debian packages the build and the tests need.
 # Where everything is installed already it asks nothing.
 GRIMSTOL_PACKAGES="cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev googletest

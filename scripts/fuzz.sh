@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a
 # bounded time on a copy of its seed corpus.
 #   scripts/fuzz.sh [seconds-per-target]   (default 15)

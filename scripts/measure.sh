@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 # Measures the real program under Xvfb: the time from starting the process to its window being
 # shown (median of several starts), and the resident memory while a level runs.
 #   scripts/measure.sh [build-dir] [starts]

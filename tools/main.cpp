@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 // Draws the game's pictures: grimstol_pictures <output-dir>
 #include <cstdio>
 #include <fstream>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 // Reads the board out of a screenshot: prints its 20 rows, one character per
 // cell, by matching each cell against the tile pictures exactly.
 //   boardshot SHOT LEFT TOP TILEDIR

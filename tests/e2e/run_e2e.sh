@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 # The real program in a real X server: start it in a copy of the tile folder,
 # press Enter, see the board, move the player, open the menu with a right
 # click and leave through "Выход", which must end the process with status 0.

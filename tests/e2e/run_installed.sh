@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 # Installs the build into a fresh prefix, checks what a desktop needs is
 # there, then plays the end-to-end round through the installed launcher.
 #   run_installed.sh BUILDDIR BOARDSHOT

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #pragma once
 // Builds BMP files byte by byte, so tests can make both good pictures and
 // every kind of broken one.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 // Prints what an entry field stores for each argument, or the error text,
 // one line each. Run by the tests under a chosen locale environment, since
 // the user's locale is read once per process.

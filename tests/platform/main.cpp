@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 // Test runner with a Qt application object. Test discovery runs this binary
 // at build time without any display, hence the offscreen default.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 // Tile files gone bad during play: the frame stops with the file's error at
 // the first cell that needs it, or draws an odd-sized picture at its own
 // size; either way the game goes on and mends once the file is good again.

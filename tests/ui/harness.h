@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #pragma once
 // What the window's tests share: a window on its own state, a folder of
 // tile pictures to run it in, and a hand that answers the modal boxes.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 // Runs the window's tests under Qt's offscreen platform. Test discovery runs
 // this binary at build time without a display, hence the default.
 

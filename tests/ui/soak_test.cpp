@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 // Random play through the real window: keys, the wheel, the menu, the entry
 // fields and the refill button as a user gives them, the four timers ticked
 // in a seeded order instead of by the clock, tile files going missing and

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 // The window right after start: its controls, timers and menu.
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "game/wrap.h"
 #include "platform/convert.h"
 #include "platform/picture.h"
-#include "ui/boardview.h"
+#include "ui/frame.h"
 #include "ui/unit1.h"
 
 namespace grimstol {

@@ -8,9 +8,6 @@
 
 namespace grimstol {
 
-inline constexpr int BoardLeft = 80;  // x of the board's left edge in the window
-inline constexpr int TileSize = 30;   // a cell's side in pixels
-
 // The new-game command (Enter, "Новая игра"): recomputes the limits, restarts the clock and the
 // timers, then generates a board, or asks whether to give up the level in progress.
 void StartNewLevel(TGameState& state, TRandomSource& random, TGameWindow& window);

@@ -25,6 +25,10 @@ inline constexpr int BoardRows = 20;
 inline constexpr int BoardCols = 30;
 inline constexpr int BoardCells = BoardRows * BoardCols;
 
+// On the window: a cell is TileSize pixels square, and the board's left edge lies at x = BoardLeft.
+inline constexpr int BoardLeft = 80;
+inline constexpr int TileSize = 30;
+
 // Row 0 is the top row; cells are stored row by row with no border.
 struct TBoard {
     std::array<std::int32_t, BoardCells> Cells{};  // every cell ctEmpty at program start

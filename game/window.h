@@ -7,7 +7,12 @@
 namespace grimstol {
 
 // The three timers that the level flow turns on and off. The drift timer is never touched.
-enum class TFlowTimer { Timer1, Timer2, Timer3 };
+// The three timers a level turns on and off, by the window's names for them.
+enum class TFlowTimer {
+    Timer1,  // frames: draws the board and checks the limits, every 50 ms
+    Timer2,  // gravity, every 500 ms
+    Timer3,  // the clock, every second
+};
 
 // The main window as the level flow sees it. Texts are UTF-8.
 class TGameWindow {

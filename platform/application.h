@@ -28,9 +28,10 @@ public:
     // Nothing of the game depends on it; kept so that start-up reads as it should.
     void Initialize() {}
 
-    // Allocates the form, stores it in reference before its construction
-    // runs, constructs it, then runs its OnCreate. The first form becomes the
-    // main form. When construction fails, reference is null again.
+    // Constructs the form, stores it in reference, then runs its OnCreate,
+    // so that OnCreate and every later handler can reach the form through
+    // reference. The first form becomes the main form. When construction
+    // fails, reference is null.
     template <class TFormClass, class... TArgs>
     void CreateForm(TFormClass*& reference, TArgs&&... args);
 
@@ -95,16 +96,9 @@ void Dispatch(F&& handler) noexcept {
 
 template <class TFormClass, class... TArgs>
 void TApplication::CreateForm(TFormClass*& reference, TArgs&&... args) {
-    void* storage = ::operator new(sizeof(TFormClass));
-    reference = static_cast<TFormClass*>(storage);
-    TFormClass* form = nullptr;
-    try {
-        form = new (storage) TFormClass(std::forward<TArgs>(args)...);
-    } catch (...) {
-        reference = nullptr;
-        ::operator delete(storage);
-        throw;
-    }
+    reference = nullptr;
+    TFormClass* form = new TFormClass(std::forward<TArgs>(args)...);
+    reference = form;
     AddForm(form);
     RunCreate(form);
 }

@@ -2,19 +2,17 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #include "platform/forms.h"
 
+#include "platform/keys.h"
 #include "platform/menus.h"
 
 #include <QChildEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cstring>
 
 namespace grimstol {
 
@@ -24,110 +22,6 @@ namespace {
 constexpr int WheelDelta = 120;
 
 }  // namespace
-
-TCanvas::TCanvas(QWidget* window) : QWidget(window) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-}
-
-void TCanvas::SetArea(const QRect& clientRect) {
-    setGeometry(clientRect);
-    surface_ = QImage(clientRect.size(), QImage::Format_ARGB32_Premultiplied);
-    surface_.fill(Qt::transparent);
-    update();
-}
-
-void TCanvas::Draw(int x, int y, const QImage& picture) {
-    if (picture.isNull()) return;
-    const QRect area = geometry();
-    const QRect target = QRect(QPoint(x, y), picture.size()) & area;
-    if (target.isEmpty()) return;
-
-    // Opaque 32-bit rows copy straight onto the surface.
-    QImage converted;
-    const QImage* source = &picture;
-    if (picture.format() != QImage::Format_RGB32) {
-        converted = picture.convertToFormat(QImage::Format_RGB32);
-        source = &converted;
-    }
-
-    const int sourceX = target.x() - x;
-    const int sourceY = target.y() - y;
-    const int destX = target.x() - area.x();
-    const int destY = target.y() - area.y();
-    const auto rowBytes = static_cast<std::size_t>(target.width()) * 4;
-    const qsizetype destStride = surface_.bytesPerLine();
-    const qsizetype sourceStride = source->bytesPerLine();
-    uchar* dest = surface_.bits() + destY * destStride + destX * 4;
-    const uchar* from = source->constBits() + sourceY * sourceStride + sourceX * 4;
-    for (int row = 0; row < target.height(); ++row, dest += destStride, from += sourceStride)
-        std::memcpy(dest, from, rowBytes);
-    Changed(target.translated(-area.topLeft()));
-}
-
-void TCanvas::Forget(const QRect& clientRect) {
-    const QRect area = geometry();
-    const QRect lost = clientRect & area;
-    if (lost.isEmpty()) return;
-    const QRect local = lost.translated(-area.topLeft());
-    uchar* dest = surface_.bits();
-    const qsizetype stride = surface_.bytesPerLine();
-    for (int row = local.top(); row <= local.bottom(); ++row)
-        std::memset(dest + row * stride + local.x() * 4, 0, static_cast<std::size_t>(local.width()) * 4);
-    Changed(local);
-}
-
-void TCanvas::EndBatch() {
-    if (--batch_ == 0) Flush();
-}
-
-void TCanvas::Changed(const QRect& areaRect) {
-    pending_ |= areaRect;
-    if (batch_ == 0) Flush();
-}
-
-void TCanvas::Flush() {
-    if (pending_.isEmpty()) return;
-    update(pending_);
-    pending_ = QRect();
-}
-
-void TCanvas::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    const QRect r = event->rect();
-    painter.drawImage(r.topLeft(), surface_, r);
-}
-
-std::uint16_t VirtualKeyOf(int qtKey) {
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
-        return static_cast<std::uint16_t>(qtKey);  // the same codes in both
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return static_cast<std::uint16_t>(0x70 + (qtKey - Qt::Key_F1));
-    switch (qtKey) {
-    case Qt::Key_Backspace: return 0x08;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 0x09;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 0x0D;
-    case Qt::Key_Shift: return 0x10;
-    case Qt::Key_Control: return 0x11;
-    case Qt::Key_Alt: return 0x12;
-    case Qt::Key_Pause: return 0x13;
-    case Qt::Key_CapsLock: return 0x14;
-    case Qt::Key_Escape: return 0x1B;
-    case Qt::Key_Space: return 0x20;
-    case Qt::Key_PageUp: return 0x21;
-    case Qt::Key_PageDown: return 0x22;
-    case Qt::Key_End: return 0x23;
-    case Qt::Key_Home: return 0x24;
-    case Qt::Key_Left: return 0x25;
-    case Qt::Key_Up: return 0x26;
-    case Qt::Key_Right: return 0x27;
-    case Qt::Key_Down: return 0x28;
-    case Qt::Key_Insert: return 0x2D;
-    case Qt::Key_Delete: return 0x2E;
-    default: return 0;
-    }
-}
 
 TForm::TForm() : QWidget(nullptr), canvas_(new TCanvas(this)) {
     // clBtnFace

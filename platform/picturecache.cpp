@@ -6,8 +6,6 @@
 
 #include <sys/stat.h>
 
-#include <cstring>
-
 namespace grimstol {
 
 bool TPictureCache::ReadStamp(const char* fileName, TStamp& stamp) {
@@ -27,7 +25,7 @@ bool TPictureCache::ReadStamp(const char* fileName, TStamp& stamp) {
 const QImage& TPictureCache::Load(const char* fileName) {
     TEntry* entry = nullptr;
     for (TEntry& e : entries_) {
-        if (e.Name == fileName || std::strcmp(e.Name, fileName) == 0) {
+        if (e.Name == fileName) {
             entry = &e;
             break;
         }

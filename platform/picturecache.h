@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 
 namespace grimstol {
 
@@ -20,7 +21,6 @@ public:
 
     // The picture of the file, as LoadBitmapFile gives it, in Format_RGB32.
     // Throws as LoadBitmapFile does; a failed file is read afresh next time.
-    // fileName must outlive the cache (the names are constants).
     const QImage& Load(const char* fileName);
 
     // Files opened since the cache was made, for measurements.
@@ -35,7 +35,7 @@ private:
         bool operator==(const TStamp&) const = default;
     };
     struct TEntry {
-        const char* Name;
+        std::string Name;
         QImage Picture;
         TStamp Stamp;
         bool Loaded = false;

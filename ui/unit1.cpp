@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFont>
 
-#include "game/controls.h"
+#include "game/cheats.h"
 #include "game/flow.h"
 #include "game/generator.h"
 #include "game/gravity.h"

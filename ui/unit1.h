@@ -20,37 +20,37 @@ class TForm1 : public TForm, public TGameWindow {
 public:
     TForm1(TGameState& state, TRandomSource& random);
 
-    TImage* Image1;  // holds the tile picture being drawn; never shown
-    TLabel* Label1;
-    TImage* Image2;  // the explosion picture
-    TLabel* Label2;
-    TLabel* Label3;
-    TLabel* Label4;
-    TLabel* Label5;
-    TLabel* Label6;
-    TLabel* Label7;
-    TEdit* Edit1;    // the level entry
-    TEdit* Edit2;    // moves left
-    TEdit* Edit3;    // time left
-    TEdit* Edit4;    // score
-    TEdit* Edit5;    // level
-    TTimer* Timer1;  // frames
-    TPopupMenu* PopupMenu1;
-    TMenuItem* N1;
-    TMenuItem* N2;
-    TMenuItem* N3;
-    TMenuItem* N4;
-    TMenuItem* N7;
-    TMenuItem* N9;
-    TMenuItem* N12;
-    TTimer* Timer2;              // gravity
-    TTimer* Timer4;              // drift of the spread region
-    TTimer* Timer3;              // the clock
-    TImage* Image3;              // the welcome picture
-    TLabeledEdit* LabeledEdit1;  // infotrons still needed
-    TEdit* Edit6;                // the score entry
-    TMenuItem* N5;
-    TSpeedButton* SpeedButton1;  // refills the moves and the clock
+    TImage* Image1 = nullptr;  // holds the tile picture being drawn; never shown
+    TLabel* Label1 = nullptr;
+    TImage* Image2 = nullptr;  // the explosion picture
+    TLabel* Label2 = nullptr;
+    TLabel* Label3 = nullptr;
+    TLabel* Label4 = nullptr;
+    TLabel* Label5 = nullptr;
+    TLabel* Label6 = nullptr;
+    TLabel* Label7 = nullptr;
+    TEdit* Edit1 = nullptr;                // the level entry
+    TEdit* Edit2 = nullptr;                // moves left
+    TEdit* Edit3 = nullptr;                // time left
+    TEdit* Edit4 = nullptr;                // score
+    TEdit* Edit5 = nullptr;                // level
+    TTimer* Timer1 = nullptr;              // frames
+    TPopupMenu* PopupMenu1 = nullptr;      // the right-click menu
+    TMenuItem* N1 = nullptr;               // "Выход"
+    TMenuItem* N2 = nullptr;               // separator
+    TMenuItem* N3 = nullptr;               // "Новая игра"
+    TMenuItem* N4 = nullptr;               // "сложность", the submenu of N7, N9, N12, N5
+    TMenuItem* N7 = nullptr;               // "Ввести": shows the level entry
+    TMenuItem* N9 = nullptr;               // "Заморозить время": does nothing
+    TMenuItem* N12 = nullptr;              // "пустить время": does nothing
+    TTimer* Timer2 = nullptr;              // gravity
+    TTimer* Timer4 = nullptr;              // drift of the spread region
+    TTimer* Timer3 = nullptr;              // the clock
+    TImage* Image3 = nullptr;              // the welcome picture
+    TLabeledEdit* LabeledEdit1 = nullptr;  // infotrons still needed
+    TEdit* Edit6 = nullptr;                // the score entry
+    TMenuItem* N5 = nullptr;               // "жулить": shows the score entry and the refill button
+    TSpeedButton* SpeedButton1 = nullptr;  // refills the moves and the clock
 
     void Timer1Timer(TObject* Sender);
     void N3Click(TObject* Sender);

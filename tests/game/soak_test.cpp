@@ -7,7 +7,7 @@
 #include <random>
 
 #include "board_text.h"
-#include "game/controls.h"
+#include "game/cheats.h"
 #include "game/flow.h"
 #include "game/generator.h"
 #include "game/gravity.h"

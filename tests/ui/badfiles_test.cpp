@@ -24,7 +24,7 @@
 #include "game/wrap.h"
 #include "harness.h"
 #include "platform/application.h"
-#include "ui/boardview.h"
+#include "ui/frame.h"
 
 namespace grimstol {
 namespace {

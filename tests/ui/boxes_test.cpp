@@ -217,25 +217,22 @@ TEST(Timer, TicksRunTheHandlerAndErrorsDoNotStopIt) {
     EXPECT_EQ(answerer.Seen[0].Text, "Cannot open file B1.bmp");
 }
 
-// The program's way of making its window: the reference is set before the
-// window's own construction runs, and cleared when that construction fails.
+// The program's way of making its window: the reference is set before
+// OnCreate runs, and stays null when construction fails.
 struct TProbeForm;
 TProbeForm* ProbeRef = nullptr;
 struct TProbeForm : TForm {
-    bool SawItself = false;
-    bool Created = false;
+    bool CreatedThroughReference = false;
     explicit TProbeForm(bool fail) {
-        SawItself = ProbeRef == this;
-        OnCreate = [this](TObject*) { Created = true; };
+        OnCreate = [this](TObject*) { CreatedThroughReference = ProbeRef == this; };
         if (fail) throw Exception("cannot build");
     }
 };
 
-TEST(CreateForm, SetsTheReferenceBeforeConstructionAndRunsOnCreateAfter) {
+TEST(CreateForm, SetsTheReferenceBeforeOnCreateAndClearsItWhenConstructionFails) {
     Application->CreateForm(ProbeRef, false);
     ASSERT_NE(ProbeRef, nullptr);
-    EXPECT_TRUE(ProbeRef->SawItself);
-    EXPECT_TRUE(ProbeRef->Created);
+    EXPECT_TRUE(ProbeRef->CreatedThroughReference);
     ProbeRef->hide();
 
     EXPECT_THROW(Application->CreateForm(ProbeRef, true), Exception);

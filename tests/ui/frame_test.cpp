@@ -6,7 +6,7 @@
 
 #include "../game/board_text.h"
 #include "harness.h"
-#include "ui/boardview.h"
+#include "ui/frame.h"
 
 namespace grimstol {
 namespace {

@@ -28,7 +28,7 @@
 #include "game/wrap.h"
 #include "harness.h"
 #include "platform/application.h"
-#include "ui/boardview.h"
+#include "ui/frame.h"
 
 namespace grimstol {
 namespace {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
-#include "game/controls.h"
+#include "game/cheats.h"
 
 #include "game/wrap.h"
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
-#include "ui/boardview.h"
+// The frame: every Timer1 tick draws the board from the tile pictures, checks the limits and
+// writes the status fields.
+#include "ui/frame.h"
 
 #include "game/flow.h"
 #include "game/state.h"

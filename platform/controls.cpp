@@ -30,9 +30,9 @@ void TLabel::SetCaption(const QString& caption) {
 
 TEdit::TEdit(QWidget* parent) : TControl<QLineEdit>(parent) {}
 
-void TEdit::setVisible(bool visible) {
+void TEdit::SetVisible(bool visible) {
     if (!visible && hasFocus()) window()->setFocus(Qt::OtherFocusReason);
-    QLineEdit::setVisible(visible);
+    setVisible(visible);
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
@@ -57,9 +57,9 @@ bool TLabeledEdit::eventFilter(QObject* watched, QEvent* event) {
     return TEdit::eventFilter(watched, event);
 }
 
-void TLabeledEdit::setVisible(bool visible) {
-    TEdit::setVisible(visible);
-    label_->setVisible(visible);
+void TLabeledEdit::SetVisible(bool visible) {
+    TEdit::SetVisible(visible);
+    label_->SetVisible(visible);
 }
 
 void TLabeledEdit::changeEvent(QEvent* event) {

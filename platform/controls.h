@@ -6,6 +6,7 @@
 
 #include "platform/application.h"
 
+#include <QFont>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +17,7 @@
 
 namespace grimstol {
 
-// Place, size, visibility and enabled state as the game reads and writes them.
+// Place, size, visibility, enabled state and font as the game reads and writes them.
 template <class TBase>
 class TControl : public TBase {
 public:
@@ -34,9 +35,11 @@ public:
 
     // The control's own flag, whether or not its window is on the screen yet.
     bool Visible() const { return !this->isHidden(); }
-    void SetVisible(bool visible) { this->setVisible(visible); }
+    virtual void SetVisible(bool visible) { this->setVisible(visible); }
     bool Enabled() const { return this->isEnabled(); }
     void SetEnabled(bool enabled) { this->setEnabled(enabled); }
+    QFont Font() const { return this->font(); }
+    void SetFont(const QFont& font) { this->setFont(font); }
 };
 
 // Shows its picture from its top-left corner at the picture's own size,
@@ -74,7 +77,7 @@ public:
 
     // Hiding the field that has the focus gives the focus back to its
     // window, not to the next field.
-    void setVisible(bool visible) override;
+    void SetVisible(bool visible) override;
 
     std::function<void(TObject* sender)> OnDblClick;
 
@@ -94,7 +97,7 @@ public:
     TLabel* EditLabel() const { return label_; }
     static constexpr int LabelSpacing = 3;
 
-    void setVisible(bool visible) override;
+    void SetVisible(bool visible) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

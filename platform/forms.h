@@ -7,6 +7,7 @@
 #include "platform/application.h"
 #include "platform/canvas.h"
 
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QRect>
@@ -35,6 +36,10 @@ public:
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+    // The font of the window and of every control that has none of its own.
+    QFont Font() const { return font(); }
+    void SetFont(const QFont& font) { setFont(font); }
 
     TCanvas* Canvas() const { return canvas_; }
 

@@ -51,7 +51,7 @@ TForm1::TForm1(TGameState& state, TRandomSource& random) : State(state), Random(
     // The original font is not to be had; this one has Cyrillic at the same pixel height.
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
-    setFont(font);
+    SetFont(font);
     // The board and the rest of the client area right of and below it: a tile larger than its
     // cell spills past the last column and row, and that spill stays until repainted.
     Canvas()->SetArea(QRect(BoardLeft, 0, FormWidth - BoardLeft, FormHeight));
@@ -70,8 +70,9 @@ void TForm1::CreateControls() {
     auto label = [this](const char* name, int left, int top, const QString& caption) {
         auto* control = new TLabel(this);
         control->setObjectName(QLatin1String(name));
-        control->move(left, top);
-        control->setFont(CaptionFont(font()));
+        control->SetLeft(left);
+        control->SetTop(top);
+        control->SetFont(CaptionFont(Font()));
         control->SetCaption(caption);
         return control;
     };
@@ -117,7 +118,7 @@ void TForm1::CreateControls() {
     Edit5 = edit(new TEdit(this), "Edit5", 0, 224, 65);
     LabeledEdit1 = static_cast<TLabeledEdit*>(edit(new TLabeledEdit(this), "LabeledEdit1", 0, 264, 65));
     LabeledEdit1->EditLabel()->setObjectName(QStringLiteral("LabeledEdit1Label"));
-    LabeledEdit1->EditLabel()->setFont(CaptionFont(font()));
+    LabeledEdit1->EditLabel()->SetFont(CaptionFont(Font()));
     LabeledEdit1->EditLabel()->SetCaption(QStringLiteral("инфотроны"));
     Edit6 = edit(new TEdit(this), "Edit6", 0, 336, 41);
     Edit6->SetText(QStringLiteral("0"));
@@ -126,12 +127,7 @@ void TForm1::CreateControls() {
 
     // Only the frames write the status fields.
     for (TEdit* status : {Edit2, Edit3, Edit4, Edit5, static_cast<TEdit*>(LabeledEdit1)}) status->SetEnabled(false);
-    setTabOrder(Edit1, Edit2);
-    setTabOrder(Edit2, Edit3);
-    setTabOrder(Edit3, Edit4);
-    setTabOrder(Edit4, Edit5);
-    setTabOrder(Edit5, LabeledEdit1);
-    setTabOrder(LabeledEdit1, Edit6);
+    // The tab order is the order of creation: Edit1 to Edit5, LabeledEdit1, Edit6.
 }
 
 void TForm1::CreateMenu() {
@@ -239,7 +235,10 @@ void TForm1::SetTimerEnabled(TFlowTimer timer, bool enabled) {
     }
 }
 
-void TForm1::PlaceExplosion(int left, int top) { Image2->move(left, top); }
+void TForm1::PlaceExplosion(int left, int top) {
+    Image2->SetTop(top);
+    Image2->SetLeft(left);
+}
 
 void TForm1::SetExplosionVisible(bool visible) { Image2->SetVisible(visible); }
 

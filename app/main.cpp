@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     // The command line is not read; Qt is handed only the program's name.
     int qtArgc = argc > 0 ? 1 : 0;
     TApplication application(qtArgc, argv);
+    application.LoadTranslations();
     try {
         Application->Initialize();
         Application->CreateForm(Form1, GameState, RandomSource);

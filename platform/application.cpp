@@ -7,12 +7,81 @@
 #include "platform/forms.h"
 
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QRegularExpression>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace grimstol {
 
 TApplication* Application = nullptr;
+
+namespace {
+
+struct TStartMessage {
+    QtMsgType Type;
+    QByteArray Category, File, Function;
+    int Line;
+    QString Text;
+};
+
+QtMessageHandler OuterHandler = nullptr;
+std::vector<TStartMessage>* StartMessages = nullptr;
+QString ProgramName;
+
+QString EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? QStringLiteral("%1=%2").arg(QLatin1String(name), QString::fromLocal8Bit(value))
+                 : QStringLiteral("%1 not set").arg(QLatin1String(name));
+}
+
+// One line instead of Qt's report and its abort: what the program tried.
+[[noreturn]] void CannotOpenDisplay() {
+    QStringList plugins;
+    static const QRegularExpression named(QStringLiteral("platform plugin \"([^\"]+)\""));
+    for (const TStartMessage& message : *StartMessages) {
+        for (const QRegularExpressionMatch& match : named.globalMatch(message.Text))
+            if (!plugins.contains(match.captured(1))) plugins << match.captured(1);
+    }
+    const QString line = QStringLiteral("%1: cannot open the display (tried Qt's platform plugin%2 %3; %4, %5)\n")
+                             .arg(ProgramName, plugins.size() == 1 ? QString() : QStringLiteral("s"),
+                                  plugins.isEmpty() ? QStringLiteral("none") : plugins.join(QStringLiteral(", ")),
+                                  EnvironmentValue("DISPLAY"), EnvironmentValue("WAYLAND_DISPLAY"));
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void StartHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    StartMessages->push_back({type, context.category, context.file, context.function, context.line, text});
+    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) CannotOpenDisplay();
+    if (type == QtFatalMsg) OuterHandler(type, context, text);
+}
+
+}  // namespace
+
+TDisplayGuard::TDisplayGuard(const char* program) {
+    ProgramName = program ? QFileInfo(QString::fromLocal8Bit(program)).fileName() : QStringLiteral("grimstol");
+    StartMessages = new std::vector<TStartMessage>;
+    OuterHandler = qInstallMessageHandler(StartHandler);
+}
+
+void TDisplayGuard::DisplayOpened() {
+    qInstallMessageHandler(OuterHandler);
+    for (const TStartMessage& message : *StartMessages) {
+        if (message.Type == QtFatalMsg) continue;
+        const QMessageLogContext context(message.File.constData(), message.Line, message.Function.constData(),
+                                         message.Category.constData());
+        OuterHandler(message.Type, context, message.Text);
+    }
+    delete StartMessages;
+    StartMessages = nullptr;
+}
 
 QString TitleFromFileName(const QString& path) {
     QString name = QFileInfo(path).fileName();
@@ -34,7 +103,9 @@ QString ErrorMessage(const std::exception_ptr& error) {
     }
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TApplication::TApplication(int& argc, char** argv)
+    : TDisplayGuard(argc > 0 ? argv[0] : nullptr), QApplication(argc, argv) {
+    DisplayOpened();
     title_ = TitleFromFileName(QCoreApplication::applicationFilePath());
     Application = this;
 }
@@ -64,6 +135,17 @@ void TApplication::Terminate() {
     QMetaObject::invokeMethod(this, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
+bool TApplication::LoadTranslations() {
+    auto* translator = new QTranslator(this);
+    if (!translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    installTranslator(translator);
+    return true;
+}
+
 void TApplication::ShowException(const QString& message) {
     // A failure that repeats on every frame would stack a box per tick.
     if (errorBoxOpen_) return;
@@ -72,13 +154,27 @@ void TApplication::ShowException(const QString& message) {
         bool& flag;
         ~TReset() { flag = false; }
     } reset{errorBoxOpen_};
-    QMessageBox box(QMessageBox::Critical, title_, message, QMessageBox::Ok);
+    TMessageBox box(QMessageBox::Critical, title_, message, QMessageBox::Ok);
     RunModal(box);
 }
 
-void TApplication::HandleException(const std::exception_ptr& error) { ShowException(ErrorMessage(error)); }
+void TApplication::HandleException(const std::exception_ptr& error, const QObject* handler) {
+    if (errorBoxOpen_) return;
+    const QString text = ErrorMessage(error);
+    const bool handlerGone = held_.Handler && !held_.Alive;
+    if (held_.Held && !handlerGone && held_.Handler == handler && held_.Text == text) return;
+    // Held from the start: a clean run of the handler while the box is open counts.
+    held_ = {true, handler, handler, text};
+    ShowException(text);
+}
+
+void TApplication::HandlerEnded(const QObject* handler) {
+    if (held_.Held && held_.Handler == handler) held_.Held = false;
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+    const QObject* outer = receiver_;
+    receiver_ = receiver;
     std::exception_ptr error;
     bool result = false;
     try {
@@ -86,7 +182,8 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     } catch (...) {
         error = std::current_exception();
     }
-    if (error) HandleException(error);
+    if (error) HandleException(error, receiver);
+    receiver_ = outer;
     return result;
 }
 

@@ -5,6 +5,7 @@
 // errors that escape event handlers and ends the program on request.
 
 #include <QApplication>
+#include <QPointer>
 #include <QString>
 
 #include <exception>
@@ -20,7 +21,17 @@ class Exception;
 // What a component's handlers receive as their sender.
 using TObject = QObject;
 
-class TApplication : public QApplication {
+// Held by TApplication ahead of QApplication: Qt aborts with a core dump when
+// it cannot open a display, and this turns that into one line on standard
+// error and exit status 1.
+class TDisplayGuard {
+protected:
+    explicit TDisplayGuard(const char* program);
+    // The messages Qt gave while it opened the display go out as usual.
+    void DisplayOpened();
+};
+
+class TApplication : private TDisplayGuard, public QApplication {
 public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;
@@ -42,14 +53,28 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
+    // Loads Qt's own translations for the system's locale, so that the
+    // buttons of the boxes read as the rest of the desktop does. False when
+    // there are none for it.
+    bool LoadTranslations();
+
     // The modal error box with the message, titled with Title(). While one
     // is open, further errors are not shown.
     void ShowException(const QString& message);
     bool ErrorBoxOpen() const { return errorBoxOpen_; }
 
-    // Shows the error held by error: an Exception's message, any other
-    // error's what(), or an empty text.
-    void HandleException(const std::exception_ptr& error);
+    // Shows the error that escaped handler: an Exception's message, any
+    // other error's what(), or an empty text. An error that repeats the box
+    // just closed, from the same handler, is not shown again until that
+    // handler has once run to its end: a failure on every tick would
+    // otherwise open the next box as soon as the last is closed, and the
+    // window would never take input again.
+    void HandleException(const std::exception_ptr& error, const QObject* handler = nullptr);
+    // handler ran to its end without an error.
+    void HandlerEnded(const QObject* handler);
+
+    // The object the event being delivered was sent to, or null.
+    const QObject* Receiver() const { return receiver_; }
 
     // The program file's name without its folder, cut before its first full
     // stop, with every letter after the first in lower case.
@@ -69,6 +94,15 @@ private:
     std::vector<std::unique_ptr<QWidget>> forms_;
     bool terminated_ = false;
     bool errorBoxOpen_ = false;
+    const QObject* receiver_ = nullptr;
+
+    // The last error box shown, held back from showing again.
+    struct THeldError {
+        bool Held = false;
+        const QObject* Handler = nullptr;
+        QPointer<const QObject> Alive;  // a new handler may take a gone one's address
+        QString Text;
+    } held_;
 };
 
 // The one application object, null until it is constructed.
@@ -80,18 +114,29 @@ QString TitleFromFileName(const QString& path);
 // an empty text for anything else.
 QString ErrorMessage(const std::exception_ptr& error);
 
-// Runs one event handler. An error escaping it ends the handler there and is
-// shown by the application; the program goes on with the next event.
+// Runs one event handler of the component handler. An error escaping it ends
+// the handler there and is shown by the application; the program goes on
+// with the next event.
 template <class F>
-void Dispatch(F&& handler) noexcept {
+void Dispatch(const QObject* handler, F&& run) noexcept {
     std::exception_ptr error;
     try {
-        std::forward<F>(handler)();
+        std::forward<F>(run)();
     } catch (...) {
         error = std::current_exception();
     }
+    if (!Application) return;
     // Shown outside the catch block: the box runs a nested event loop.
-    if (error && Application) Application->HandleException(error);
+    if (error)
+        Application->HandleException(error, handler);
+    else
+        Application->HandlerEnded(handler);
+}
+
+// The same, for the component the event being delivered was sent to.
+template <class F>
+void Dispatch(F&& run) noexcept {
+    Dispatch(Application ? Application->Receiver() : nullptr, std::forward<F>(run));
 }
 
 template <class TFormClass, class... TArgs>

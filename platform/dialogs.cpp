@@ -4,10 +4,11 @@
 
 #include "platform/application.h"
 
-#include <QMessageBox>
-
+#include <QAbstractButton>
 #include <QApplication>
+#include <QIcon>
 #include <QPointer>
+#include <QScreen>
 
 namespace grimstol {
 
@@ -18,7 +19,39 @@ namespace {
 // active window yet; it belongs to the same window.
 QPointer<QWidget> HandedBackTo;
 
+QMargins FrameMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry(), inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
 }  // namespace
+
+void TMessageBox::showEvent(QShowEvent* event) {
+    // The box takes its final size here, so it is placed after.
+    QMessageBox::showEvent(event);
+    for (QAbstractButton* button : buttons()) button->setIcon(QIcon());
+    Centre();
+}
+
+bool TMessageBox::event(QEvent* event) {
+    const bool result = QMessageBox::event(event);
+    // A window manager puts its frame around the box only once it is on the
+    // screen; placed again then, and not when the user drags it.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible() &&
+        FrameMargins(*this) != centredWithFrame_)
+        Centre();
+    return result;
+}
+
+void TMessageBox::Centre() {
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shown) return;
+    centredWithFrame_ = FrameMargins(*this);
+    QRect placed(QPoint(), frameGeometry().size());
+    placed.moveCenter(shown->availableGeometry().center());
+    move(placed.topLeft());
+}
 
 void RunModal(QMessageBox& box) {
     QPointer<QWidget> owner = QApplication::activeWindow();
@@ -32,12 +65,12 @@ void RunModal(QMessageBox& box) {
 
 void ShowMessage(const QString& text) {
     const QString title = Application ? Application->Title() : QString();
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
+    TMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
     RunModal(box);
 }
 
 int MessageBox(const QString& text, const QString& caption) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok | QMessageBox::Cancel);
+    TMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);
     RunModal(box);

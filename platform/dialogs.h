@@ -4,11 +4,25 @@
 // The two modal boxes the game shows. Both run a nested event loop, so
 // timers that are on keep ticking while a box is open.
 
+#include <QMargins>
+#include <QMessageBox>
 #include <QString>
 
-class QMessageBox;
-
 namespace grimstol {
+
+// A message box centred on the screen, frame included, with plain buttons.
+class TMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void Centre();
+    QMargins centredWithFrame_;
+};
 
 // Runs the box modally; afterwards the window that was active before is
 // active again, with its focus where it was.

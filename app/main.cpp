@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 // Start-up and shutdown: our WinMain.
 
+#include "app/window_icon.h"
 #include "game/random.h"
 #include "game/state.h"
 #include "platform/application.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     int qtArgc = argc > 0 ? 1 : 0;
     TApplication application(qtArgc, argv);
     application.LoadTranslations();
+    application.setWindowIcon(GameIcon());
     try {
         Application->Initialize();
         Application->CreateForm(Form1, GameState, RandomSource);

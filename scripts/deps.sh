@@ -1,36 +1,65 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
-# Sourced by ./play and ./test: installs the Debian packages the build and the tests need.
-# Where everything is installed already it asks nothing.
-GRIMSTOL_PACKAGES="cmake ninja-build g++ qt6-base-dev libgtest-dev libgmock-dev googletest
-  libbenchmark-dev fontconfig fonts-dejavu-core xvfb xauth xdotool x11-apps x11-utils imagemagick
-  clang libclang-rt-14-dev"
+# Sourced by ./play and ./test: the Debian packages each needs, installed when missing.
 
+# Building and running the game.
+GRIMSTOL_PLAY_PACKAGES="cmake ninja-build g++ qt6-base-dev fontconfig fonts-dejavu-core"
+
+# Everything ./test runs on top: unit tests and benchmarks, the real window under an X server and
+# a window manager, Qt's own translations and a Russian locale, fuzzing with clang, the format
+# check, and building and checking the Debian package.
+GRIMSTOL_TEST_PACKAGES="$GRIMSTOL_PLAY_PACKAGES
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth xdotool x11-apps x11-utils imagemagick openbox qt6-translations-l10n locales
+  clang libclang-rt-14-dev clang-format git
+  dpkg-dev file lintian desktop-file-utils appstream man-db"
+
+# grimstol_install_missing "PACKAGES": installs those not installed yet with apt-get (as root, or
+# through sudo when it asks no password). Without either it names what is missing and how to
+# install it, and stops.
 grimstol_install_missing() {
-    local missing="" p
-    for p in $GRIMSTOL_PACKAGES; do
+    local wanted="$1" missing="" p
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        echo "Automatic installation of packages works on Debian and its derivatives only." >&2
+        echo "Going on; the build needs (by their Debian names):" $wanted >&2
+        return 0
+    fi
+    for p in $wanted; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
     done
     [ -z "$missing" ] && return 0
-    echo "Installing missing packages:$missing"
     local apt="apt-get"
     if [ "$(id -u)" -ne 0 ]; then
         if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
             apt="sudo apt-get"
         else
             echo "These Debian packages are missing:$missing" >&2
-            echo "Install them with:  sudo apt-get install -y --no-install-recommends$missing" >&2
+            echo "Install them as root with:  apt-get install -y --no-install-recommends$missing" >&2
             exit 1
         fi
     fi
+    echo "Installing missing packages:$missing"
     export DEBIAN_FRONTEND=noninteractive
     $apt update -qq || { echo "apt-get update failed" >&2; exit 1; }
     # shellcheck disable=SC2086
     $apt install -y --no-install-recommends $missing || { echo "Installing$missing failed" >&2; exit 1; }
 }
 
-grimstol_configure_and_build() {
+# grimstol_configure DIR [CMAKE-ARGS...]: configures DIR (under the source tree) with Ninja.
+grimstol_configure() {
     local dir="$1"; shift
     cmake -S "$GRIMSTOL_ROOT" -B "$GRIMSTOL_ROOT/$dir" -G Ninja "$@" >/dev/null || exit 1
-    cmake --build "$GRIMSTOL_ROOT/$dir" || exit 1
+}
+
+# grimstol_build DIR [TARGET...]: builds the targets (all when none is named).
+grimstol_build() {
+    local dir="$1"; shift
+    local targets=() t
+    for t in "$@"; do targets+=(--target "$t"); done
+    cmake --build "$GRIMSTOL_ROOT/$dir" "${targets[@]}" || exit 1
+}
+
+grimstol_configure_and_build() {
+    grimstol_configure "$@"
+    grimstol_build "$1"
 }

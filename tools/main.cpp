@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
-// Draws the game's pictures: grimstol_pictures <output-dir>
+// Draws the game's pictures and its icons: grimstol_pictures <output-dir>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "tools/bmpfile.h"
 #include "tools/embedded.h"
+#include "tools/icon.h"
+#include "tools/pngfile.h"
 #include "tools/tiles.h"
 
 namespace grimstol {
@@ -34,5 +36,9 @@ int main(int argc, char** argv) {
     for (const TTile& tile : DrawTiles()) ok = WriteFile(dir + tile.FileName, EncodeBmp24(tile.Picture)) && ok;
     ok = WriteFile(dir + "welcome.picture", EncodePictureRecord(EncodeBmp4(DrawWelcome()))) && ok;
     ok = WriteFile(dir + "explosion.picture", EncodePictureRecord(EncodeBmp4(DrawExplosion()))) && ok;
+    for (int size : IconSizes)
+        ok = WriteFile(dir + "grimstol-" + std::to_string(size) + ".png", EncodePng(DrawIcon(size))) && ok;
+    const std::string svg = DrawIconSvg();
+    ok = WriteFile(dir + "grimstol.svg", TBytes(svg.begin(), svg.end())) && ok;
     return ok ? 0 : 1;
 }

@@ -43,4 +43,13 @@ struct TRgbPicture {
     void Blend(int x, int y, TRgb colour, int alpha);
 };
 
+// A true-colour picture with coverage: Alpha 0 is transparent, 255 opaque; row 0 is the top row.
+struct TRgbaPicture {
+    TRgbPicture Colour;
+    std::vector<std::uint8_t> Alpha;
+
+    TRgbaPicture(int width, int height)
+        : Colour(width, height, TRgb{}), Alpha(static_cast<std::size_t>(width * height), 0) {}
+};
+
 }  // namespace grimstol

@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
-# The real program in a real X server: start it in a copy of the tile folder,
-# press Enter, see the board, move the player, open the menu with a right
-# click and leave through "Выход", which must end the process with status 0.
-#   run_e2e.sh GRIMSTOL BOARDSHOT ASSETDIR [--shot FILE]
+# The real program in a real X server: start it, see the welcome picture and the window's icon,
+# press Enter, see the board, move the player, open the menu with a right click and leave
+# through "Выход", which must end the process with status 0.
+#   run_e2e.sh GRIMSTOL BOARDSHOT ASSETDIR [--shot FILE] [--start-in DIR]
+# ASSETDIR holds the tile pictures the board is recognised by. The program starts in a copy of
+# them, or in DIR (a launcher finds its pictures itself). Exits 77 (skipped) without an X server.
 set -u
 GAME="$(readlink -f "$1")" BOARDSHOT="$(readlink -f "$2")" ASSETS="$(readlink -f "$3")"
-SHOT_OUT=""
-[ "${4:-}" = "--shot" ] && SHOT_OUT="$5"
+shift 3
+SHOT_OUT="" START_IN=""
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --shot) SHOT_OUT="$2"; shift 2 ;;
+        --start-in) START_IN="$(readlink -f "$2")"; shift 2 ;;
+        *) echo "e2e: unknown argument $1" >&2; exit 2 ;;
+    esac
+done
 
+HERE="$(cd "$(dirname "$0")" && pwd)"
 fail() { echo "e2e: $*" >&2; exit 1; }
-for tool in Xvfb xdotool xdpyinfo import; do
-    command -v "$tool" >/dev/null || fail "$tool is not installed"
+for tool in Xvfb xdotool xdpyinfo xprop import convert compare; do
+    command -v "$tool" >/dev/null || { echo "e2e: SKIP: $tool is not installed"; exit 77; }
 done
 
 WORK="$(mktemp -d)"
@@ -39,8 +49,9 @@ xdpyinfo >/dev/null 2>&1 || fail "cannot reach $DISPLAY"
 
 mkdir "$WORK/tiles"
 cp "$ASSETS"/*.bmp "$WORK/tiles/" || fail "no tile pictures in $ASSETS"
-# Arguments are ignored by the game.
-(cd "$WORK/tiles" && exec "$GAME" --ignored -platform nonsense) &
+[ -n "$START_IN" ] || START_IN="$WORK/tiles"
+# Arguments are ignored by the game. The caller's choice of Qt platform must not leak in.
+(cd "$START_IN" && exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$GAME" --ignored -platform nonsense) &
 GAME_PID=$!
 
 WID="$(timeout 20 xdotool search --sync --name '^Form1$' | head -n1)"
@@ -67,10 +78,21 @@ wait_board() {
     return 1
 }
 
+# The task bar and the window switcher show the window's own icon.
+ICON="$(xprop -id "$WID" _NET_WM_ICON 2>&1)"
+grep -q 'Icon (16 x 16)' <<<"$ICON" && grep -q 'Icon (48 x 48)' <<<"$ICON" \
+    || fail "the window has no icon of 16 and 48 pixels: $(head -n 2 <<<"$ICON")"
+
 xdotool windowfocus --sync "$WID"
 BEFORE="$(board)"
 grep -q '[^?]' <<<"$BEFORE" && fail "a board is drawn before the first level:
 $BEFORE"
+# Before the first level the board's rectangle shows the welcome picture, pixel for pixel
+# (its stored record is "TBitmap", a byte count, then the BMP file).
+tail -c +13 "$HERE/../../assets/welcome.picture" >"$WORK/welcome.bmp"
+convert "$WORK/shot.png" -crop "900x600+$BOARD_X+$BOARD_Y" +repage "$WORK/board.png" || fail "cannot crop the screenshot"
+DIFFERENT="$(compare -metric AE "$WORK/welcome.bmp" "$WORK/board.png" null: 2>&1)"
+[ "$DIFFERENT" = 0 ] || fail "the welcome picture is not shown before the first level ($DIFFERENT pixels differ)"
 xdotool key Return
 FIRST="$(wait_board "$BEFORE")" || fail "no board after Enter:
 $FIRST"
@@ -122,4 +144,4 @@ wait "$GAME_PID"
 STATUS=$?
 GAME_PID=""
 [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
-echo "e2e: board shown, $KEY moved the player, Выход ended the program with status 0"
+echo "e2e: icon and welcome picture shown, Enter drew the board, $KEY moved the player, Выход ended the program with status 0"

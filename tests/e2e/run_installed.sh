@@ -1,30 +1,34 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
-# Installs the build into a fresh prefix, checks what a desktop needs is
-# there, then plays the end-to-end round through the installed launcher.
-#   run_installed.sh BUILDDIR BOARDSHOT
+# Installs the build into a fresh prefix, checks what a desktop needs is there and valid, plays
+# the end-to-end round through the installed `grimstol` started from a folder without tile
+# pictures, then removes every file the install manifest lists and expects nothing left.
+#   run_installed.sh BUILDDIR BOARDSHOT ASSETDIR
 set -u
-BUILD="$1" BOARDSHOT="$2"
+BUILD="$(readlink -f "$1")" BOARDSHOT="$2" ASSETS="$3"
+HERE="$(cd "$(dirname "$0")" && pwd)"
 fail() { echo "install: $*" >&2; exit 1; }
 
-PREFIX="$(mktemp -d)"
-trap 'rm -rf "$PREFIX"' EXIT
-cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null || fail "cmake --install failed"
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+PREFIX="$WORK/prefix"
+cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" || fail "cmake --install failed: $(cat "$WORK/install.log")"
+MANIFEST="$BUILD/install_manifest.txt"
+cp "$MANIFEST" "$WORK/manifest" || fail "no install_manifest.txt"
 
-for file in bin/grimstol bin/grimstol-launch share/applications/grimstol.desktop \
-            share/icons/hicolor/scalable/apps/grimstol.svg \
-            share/grimstol/{B1,B2,my,BL,sn,Ex,zo,in}.bmp; do
-    [ -f "$PREFIX/$file" ] || fail "$file is not installed"
-done
-[ -x "$PREFIX/bin/grimstol-launch" ] || fail "the launcher is not executable"
+bash "$HERE/check_tree.sh" "$PREFIX" || fail "the installed tree is not complete"
 
-ENTRY="$PREFIX/share/applications/grimstol.desktop"
-key() { sed -n "s/^$1=//p" "$ENTRY"; }
-[ "$(key Exec)" = "$PREFIX/bin/grimstol-launch" ] || fail "Exec is '$(key Exec)'"
-[ -f "$(key Icon)" ] || fail "Icon '$(key Icon)' does not exist"
-[ "$(key Type)" = Application ] || fail "not an application entry"
+# Through the command on the PATH, from a folder with no pictures: it finds its own.
+mkdir "$WORK/elsewhere"
+bash "$HERE/run_e2e.sh" "$PREFIX/bin/grimstol" "$BOARDSHOT" "$ASSETS" --start-in "$WORK/elsewhere"
+status=$?
+[ "$status" -eq 0 ] || [ "$status" -eq 77 ] || exit "$status"
 
-# Through the launcher, from somewhere else: it must find the tiles itself.
-HERE="$(cd "$(dirname "$0")" && pwd)"
-(cd / && bash "$HERE/run_e2e.sh" "$PREFIX/bin/grimstol-launch" "$BOARDSHOT" "$PREFIX/share/grimstol")
+# Uninstalling is removing what the manifest lists; nothing may be left but empty folders.
+xargs rm -f <"$WORK/manifest" || fail "cannot remove the installed files"
+LEFT="$(find "$PREFIX" ! -type d)"
+[ -z "$LEFT" ] || fail "files left after removing the manifest's:
+$LEFT"
+echo "install: complete, valid tree; nothing left after removing the manifest's files"
+exit "$status"

@@ -7,8 +7,11 @@
 namespace grimstol {
 
 const QStringList& PictureFileNames() {
-    static const QStringList names = {"B1.bmp", "B2.bmp", "my.bmp", "BL.bmp",          "sn.bmp",
-                                      "Ex.bmp", "zo.bmp", "in.bmp", "welcome.picture", "explosion.picture"};
+    static const QStringList names = {
+        "B1.bmp",           "B2.bmp",          "my.bmp",          "BL.bmp",          "sn.bmp",
+        "Ex.bmp",           "zo.bmp",          "in.bmp",          "welcome.picture", "explosion.picture",
+        "grimstol-16.png",  "grimstol-32.png", "grimstol-48.png", "grimstol-64.png", "grimstol-128.png",
+        "grimstol-256.png", "grimstol.svg"};
     return names;
 }
 

@@ -11,7 +11,7 @@
 
 namespace grimstol {
 
-// The ten files the picture maker writes.
+// Every file the picture maker writes.
 const QStringList& PictureFileNames();
 QString AssetPath(const QString& name);
 

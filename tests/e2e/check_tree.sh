@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
+# Checks an installed tree (a prefix, or /usr of an unpacked package): every file a desktop and a
+# distribution need is there, the desktop entry, metadata and manual page pass their validators,
+# and the program carries no library search path.
+#   check_tree.sh ROOT
+set -u
+ROOT="$1"
+fail() { echo "tree: $*" >&2; exit 1; }
+note() { echo "tree: $*"; }
+ERR="$(mktemp)"
+trap 'rm -f "$ERR"' EXIT
+
+for file in bin/grimstol libexec/grimstol/grimstol share/applications/grimstol.desktop \
+            share/icons/hicolor/scalable/apps/grimstol.svg \
+            share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/grimstol.png \
+            share/metainfo/io.github.grimstol.grimstol.metainfo.xml share/man/man6/grimstol.6.gz \
+            share/doc/grimstol/copyright share/doc/grimstol/changelog.gz \
+            share/grimstol/{B1,B2,my,BL,sn,Ex,zo,in}.bmp; do
+    [ -f "$ROOT/$file" ] || fail "$file is missing"
+done
+[ -x "$ROOT/bin/grimstol" ] || fail "the command is not executable"
+[ -x "$ROOT/libexec/grimstol/grimstol" ] || fail "the program is not executable"
+
+ENTRY="$ROOT/share/applications/grimstol.desktop"
+key() { sed -n "s/^$1=//p" "$ENTRY"; }
+[ "$(key Exec)" = grimstol ] || fail "Exec is '$(key Exec)'"
+[ "$(key Icon)" = grimstol ] || fail "Icon is '$(key Icon)'"
+grep -q '^Categories=Game;' "$ENTRY" || fail "not in the games menu: $(key Categories)"
+
+if command -v desktop-file-validate >/dev/null; then
+    OUT="$(desktop-file-validate "$ENTRY" 2>&1)" && [ -z "$OUT" ] || fail "desktop-file-validate: $OUT"
+else
+    note "desktop-file-validate is not installed: entry not validated"
+fi
+if command -v appstreamcli >/dev/null; then
+    OUT="$(appstreamcli validate --no-net "$ROOT/share/metainfo/io.github.grimstol.grimstol.metainfo.xml" 2>&1)" \
+        || fail "appstreamcli: $OUT"
+else
+    note "appstreamcli is not installed: metadata not validated"
+fi
+if command -v man >/dev/null; then
+    PAGE="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$ROOT/share/man/man6/grimstol.6.gz" 2>"$ERR")" \
+        || fail "man cannot read the page: $(cat "$ERR")"
+    [ -s "$ERR" ] && fail "the manual page has faults: $(cat "$ERR")"
+    for section in NAME SYNOPSIS DESCRIPTION CONTROLS FILES; do
+        grep -q "^$section" <<<"$PAGE" || fail "the manual page has no $section"
+    done
+    grep -q 'in.bmp' <<<"$PAGE" || fail "the manual page does not name the tile pictures"
+else
+    note "man is not installed: manual page not read"
+fi
+if command -v readelf >/dev/null; then
+    readelf -d "$ROOT/libexec/grimstol/grimstol" | grep -E 'RPATH|RUNPATH' && fail "the program carries a search path"
+else
+    note "readelf is not installed: search path not checked"
+fi
+# The launcher names its folders relative to itself, never the prefix it was built for.
+grep -q "$ROOT" "$ROOT/bin/grimstol" && fail "the launcher names the install prefix"
+note "$ROOT: complete and valid"
+exit 0

@@ -1,24 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
+// The frame against its floor, timed in one run: the same 600 cached pictures drawn into a plain
+// buffer, and the plain way of reading every file. The ratios are printed at the end, from the
+// medians when the run has repetitions.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
+#include <QWidget>
 
-#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
 
 #include "game/flow.h"
-#include "game/wrap.h"
-#include "platform/convert.h"
-#include "platform/picture.h"
+#include "game/state.h"
+#include "platform/picturecache.h"
 #include "ui/frame.h"
 #include "ui/unit1.h"
 
 namespace grimstol {
 namespace {
 
+// The board in the client area.
+QRect BoardRect() { return {BoardLeft, 0, BoardCols * TileSize, BoardRows * TileSize}; }
+
 // A window in the middle of a level at Level 20 (walls, boulders, exits and infotrons), with
-// its timers stopped so that only the measured frames run.
+// its timers stopped so that only the measured frames run, and one frame drawn.
 struct TLevelWindow {
     TGameState State;
     TRandomSource Random;
@@ -30,50 +40,154 @@ struct TLevelWindow {
         State.Level = 20;
         Form.N3->Click();
         for (TTimer* timer : {Form.Timer1, Form.Timer2, Form.Timer3, Form.Timer4}) timer->SetEnabled(false);
+        Form.Timer1Timer(nullptr);  // the first frame of a level decodes its tiles
         QApplication::processEvents();
+    }
+
+    // A board on which every cell shows another picture than on the level's board.
+    TBoard EveryCellOther() const {
+        TBoard other = State.Board;
+        for (std::int32_t& cell : other.Cells) cell = cell == ctEarth ? ctEmpty : ctEarth;
+        return other;
     }
 };
 
-// What a frame costs with the tiles kept decoded: 600 cells drawn, the limits checked and the
-// status fields written; with the argument 1 also the window's repaint that follows.
-void BM_FrameCachedTiles(benchmark::State& bench) {
+// The floor: the level's 600 pictures, decoded once, copied into a plain buffer of the board's
+// size; with the argument 1 the buffer is also shown by a window of its own and repainted.
+class TFloorWindow : public QWidget {
+public:
+    QImage Buffer{BoardRect().size(), QImage::Format_RGB32};
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(0, 0, Buffer);
+    }
+};
+
+void BM_Floor(benchmark::State& bench) {
     TLevelWindow level;
     const bool repaint = bench.range(0) != 0;
-    level.Form.Timer1Timer(nullptr);  // the first frame of a level decodes its tiles
-    const std::uint64_t openedBefore = level.Form.TilePictures.FilesOpened();
+    TPictureCache pictures;
+    TFloorWindow window;
+    window.resize(BoardRect().size());
+    if (repaint) window.show();
+    QApplication::processEvents();
+    const QImage* cells[BoardCells];
+    for (int i = 0; i < BoardCells; ++i) cells[i] = &pictures.Load(TilePictureFile(level.State.Board.Cells[i]));
     for (auto _ : bench) {
+        // Row by row, as the fastest copy of opaque 32-bit pictures goes.
+        uchar* const bits = window.Buffer.bits();
+        const qsizetype stride = window.Buffer.bytesPerLine();
+        for (int i = 0; i < BoardCells; ++i) {
+            const QImage& picture = *cells[i];
+            uchar* to = bits + TileSize * (i / BoardCols) * stride + TileSize * (i % BoardCols) * 4;
+            for (int y = 0; y < TileSize; ++y, to += stride)
+                std::memcpy(to, picture.constScanLine(y), static_cast<std::size_t>(TileSize) * 4);
+        }
+        benchmark::DoNotOptimize(bits);
+        if (repaint) {
+            window.update();
+            QApplication::processEvents();
+        }
+    }
+}
+BENCHMARK(BM_Floor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The plain way: every cell's file read with QImage(file) and drawn into the buffer.
+void BM_FloorReadingEveryFile(benchmark::State& bench) {
+    TLevelWindow level;
+    QImage buffer(BoardRect().size(), QImage::Format_RGB32);
+    for (auto _ : bench) {
+        QPainter painter(&buffer);
+        for (int i = 0; i < BoardCells; ++i)
+            painter.drawImage(TileSize * (i % BoardCols), TileSize * (i / BoardCols),
+                              QImage(QString::fromLatin1(TilePictureFile(level.State.Board.Cells[i]))));
+    }
+}
+BENCHMARK(BM_FloorReadingEveryFile)->Unit(benchmark::kMicrosecond);
+
+// The game's frames: 600 cells, the limits checked, the status fields written; with the
+// argument 1 also the window's repaint that follows.
+enum TChange { chNothing, chOneCell, chEveryCell, chRepainted };
+
+void RunFrames(benchmark::State& bench, TChange change) {
+    TLevelWindow level;
+    const bool repaint = bench.range(0) != 0;
+    TBoard boards[2] = {level.State.Board, level.EveryCellOther()};
+    std::int32_t& cell = level.State.Board.At(10, 15);
+    const std::int32_t codes[2] = {cell, cell == ctEarth ? ctEmpty : ctEarth};
+    const std::uint64_t openedBefore = level.Form.TilePictures.FilesOpened();
+    int turn = 0;
+    for (auto _ : bench) {
+        turn ^= 1;
+        switch (change) {
+        case chNothing: break;
+        case chOneCell: cell = codes[turn]; break;
+        case chEveryCell: level.State.Board = boards[turn]; break;
+        case chRepainted: level.Form.Canvas()->Forget(BoardRect()); break;  // as a box or picture would
+        }
         level.Form.Timer1Timer(nullptr);
         if (repaint) QApplication::processEvents();
     }
     bench.counters["files_opened"] = static_cast<double>(level.Form.TilePictures.FilesOpened() - openedBefore);
 }
-BENCHMARK(BM_FrameCachedTiles)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The same frame opening and decoding the file of every one of the 600 cells.
-void BM_FrameOpeningEveryFile(benchmark::State& bench) {
-    TLevelWindow level;
-    const bool repaint = bench.range(0) != 0;
-    TForm1& form = level.Form;
-    for (auto _ : bench) {
-        {
-            TCanvasBatch batch(*form.Canvas());
-            for (int row = 0; row < BoardRows; ++row)
-                for (int col = 0; col < BoardCols; ++col) {
-                    if (const char* file = TilePictureFile(level.State.Board.At(row, col)))
-                        form.Image1->SetPicture(LoadBitmapFile(QString::fromLatin1(file)));
-                    form.Canvas()->Draw(BoardLeft + TileSize * col, TileSize * row, form.Image1->Picture());
-                }
+void BM_FrameNothingChanged(benchmark::State& bench) { RunFrames(bench, chNothing); }
+void BM_FrameOneCellChanged(benchmark::State& bench) { RunFrames(bench, chOneCell); }
+void BM_FrameEveryCellChanged(benchmark::State& bench) { RunFrames(bench, chEveryCell); }
+void BM_FrameAfterRepaint(benchmark::State& bench) { RunFrames(bench, chRepainted); }
+BENCHMARK(BM_FrameNothingChanged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameOneCellChanged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameEveryCellChanged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameAfterRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Prints the runs as usual, keeps the CPU time of each (the median when there is one), and
+// prints the ratios once all have run.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[name] = run.GetAdjustedCPUTime();
+            else if (run.run_type == Run::RT_Iteration && !medians_.count(name))
+                singles_[name] = run.GetAdjustedCPUTime();
         }
-        CheckLimits(level.State, form);
-        form.Edit2->SetText(IntToStr(WrapSub(level.State.MoveLimit, level.State.MovesUsed)));
-        form.Edit3->SetText(IntToStr(level.State.TimeLeft));
-        form.Edit4->SetText(IntToStr(level.State.Score));
-        form.Edit5->SetText(IntToStr(level.State.Level));
-        form.LabeledEdit1->SetText(IntToStr(level.State.InfotronsNeeded));
-        if (repaint) QApplication::processEvents();
     }
-}
-BENCHMARK(BM_FrameOpeningEveryFile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+    void PrintRatios() const {
+        struct TRatio {
+            const char *What, *Of, *To;
+        };
+        const TRatio ratios[] = {
+            {"full frame, drawing only / floor", "BM_FrameEveryCellChanged/0", "BM_Floor/0"},
+            {"full frame with repaint / floor with repaint", "BM_FrameEveryCellChanged/1", "BM_Floor/1"},
+            {"frame after a repaint, with repaint / floor with repaint", "BM_FrameAfterRepaint/1", "BM_Floor/1"},
+            {"reading every file / full frame", "BM_FloorReadingEveryFile", "BM_FrameEveryCellChanged/0"},
+            {"one cell changed / full frame", "BM_FrameOneCellChanged/0", "BM_FrameEveryCellChanged/0"},
+            {"one cell changed / full frame, with repaint", "BM_FrameOneCellChanged/1", "BM_FrameEveryCellChanged/1"},
+            {"nothing changed / full frame", "BM_FrameNothingChanged/0", "BM_FrameEveryCellChanged/0"},
+            {"nothing changed / full frame, with repaint", "BM_FrameNothingChanged/1", "BM_FrameEveryCellChanged/1"},
+        };
+        std::printf("\nratios of CPU time%s:\n", medians_.empty() ? "" : " (medians)");
+        for (const TRatio& ratio : ratios) {
+            const double of = Time(ratio.Of), to = Time(ratio.To);
+            if (of > 0 && to > 0) std::printf("  %-58s %10.3f  (%.2f us / %.2f us)\n", ratio.What, of / to, of, to);
+        }
+    }
+
+private:
+    double Time(const std::string& name) const {
+        if (const auto it = medians_.find(name); it != medians_.end()) return it->second;
+        const auto it = singles_.find(name);
+        return it == singles_.end() ? 0 : it->second;
+    }
+
+    std::map<std::string, double> medians_, singles_;
+};
 
 }  // namespace
 }  // namespace grimstol
@@ -83,7 +197,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QDir::setCurrent(QStringLiteral(GRIMSTOL_ASSETS_DIR));  // the tile pictures are looked up here
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    grimstol::TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
     benchmark::Shutdown();
     return 0;
 }

@@ -4,15 +4,15 @@
 # Checks an installed tree (a prefix, or /usr of an unpacked package): every file a desktop and a
 # distribution need is there, the desktop entry, metadata and manual page pass their validators,
 # and the program carries no library search path.
-#   check_tree.sh ROOT
+#   check_tree.sh ROOT [COMMAND-DIR]   (the folder of the command under ROOT, bin by default)
 set -u
-ROOT="$1"
+ROOT="$1" CMD="${2:-bin}"
 fail() { echo "tree: $*" >&2; exit 1; }
 note() { echo "tree: $*"; }
 ERR="$(mktemp)"
 trap 'rm -f "$ERR"' EXIT
 
-for file in bin/grimstol libexec/grimstol/grimstol share/applications/grimstol.desktop \
+for file in "$CMD/grimstol" libexec/grimstol/grimstol share/applications/grimstol.desktop \
             share/icons/hicolor/scalable/apps/grimstol.svg \
             share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/grimstol.png \
             share/metainfo/io.github.grimstol.grimstol.metainfo.xml share/man/man6/grimstol.6.gz \
@@ -20,7 +20,7 @@ for file in bin/grimstol libexec/grimstol/grimstol share/applications/grimstol.d
             share/grimstol/{B1,B2,my,BL,sn,Ex,zo,in}.bmp; do
     [ -f "$ROOT/$file" ] || fail "$file is missing"
 done
-[ -x "$ROOT/bin/grimstol" ] || fail "the command is not executable"
+[ -x "$ROOT/$CMD/grimstol" ] || fail "the command is not executable"
 [ -x "$ROOT/libexec/grimstol/grimstol" ] || fail "the program is not executable"
 
 ENTRY="$ROOT/share/applications/grimstol.desktop"
@@ -57,6 +57,6 @@ else
     note "readelf is not installed: search path not checked"
 fi
 # The launcher names its folders relative to itself, never the prefix it was built for.
-grep -q "$ROOT" "$ROOT/bin/grimstol" && fail "the launcher names the install prefix"
+grep -q "$ROOT" "$ROOT/$CMD/grimstol" && fail "the launcher names the install prefix"
 note "$ROOT: complete and valid"
 exit 0

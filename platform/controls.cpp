@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPalette>
 
 namespace grimstol {
 
@@ -21,14 +22,29 @@ void TImage::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, picture_);
 }
 
-TLabel::TLabel(QWidget* parent) : TControl<QLabel>(parent) {}
+void UseReadableDisabledText(QWidget& control) {
+    // 4.5 : 1 against the light face of a field or of the window.
+    const QColor grey(109, 109, 109);
+    QPalette colours = control.palette();
+    colours.setColor(QPalette::Disabled, QPalette::Text, grey);
+    colours.setColor(QPalette::Disabled, QPalette::WindowText, grey);
+    control.setPalette(colours);
+}
+
+TLabel::TLabel(QWidget* parent) : TControl<QLabel>(parent) { UseReadableDisabledText(*this); }
 
 void TLabel::SetCaption(const QString& caption) {
     setText(caption);
     adjustSize();
 }
 
-TEdit::TEdit(QWidget* parent) : TControl<QLineEdit>(parent) {}
+TEdit::TEdit(QWidget* parent) : TControl<QLineEdit>(parent) { UseReadableDisabledText(*this); }
+
+void TEdit::SetText(const QString& text) {
+    setText(text);
+    // Qt leaves the caret, and with it the view, at the end.
+    setCursorPosition(0);
+}
 
 void TEdit::SetVisible(bool visible) {
     if (!visible && hasFocus()) window()->setFocus(Qt::OtherFocusReason);
@@ -42,7 +58,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
 
 void TEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     QLineEdit::mouseDoubleClickEvent(event);
-    if (OnDblClick) Dispatch([this] { OnDblClick(this); });
+    if (OnDblClick) Dispatch(this, [this] { OnDblClick(this); });
 }
 
 TLabeledEdit::TLabeledEdit(QWidget* parent) : TEdit(parent), label_(new TLabel(parent)) {
@@ -85,7 +101,7 @@ TSpeedButton::TSpeedButton(QWidget* parent) : TControl<QToolButton>(parent) {
 }
 
 void TSpeedButton::Click() {
-    if (OnClick) Dispatch([this] { OnClick(this); });
+    if (OnClick) Dispatch(this, [this] { OnClick(this); });
 }
 
 }  // namespace grimstol

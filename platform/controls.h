@@ -58,6 +58,9 @@ private:
     QImage picture_;
 };
 
+// Disabled text in a mid grey that stays readable on the control's face.
+void UseReadableDisabledText(QWidget& control);
+
 // A caption that sizes itself to its text.
 class TLabel : public TControl<QLabel> {
 public:
@@ -73,7 +76,9 @@ public:
     explicit TEdit(QWidget* parent);
 
     QString Text() const { return text(); }
-    void SetText(const QString& text) { setText(text); }
+    // Shows the start of the text and cuts off the end, so a long negative
+    // number keeps its minus sign in view.
+    void SetText(const QString& text);
 
     // Hiding the field that has the focus gives the focus back to its
     // window, not to the next field.

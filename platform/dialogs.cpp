@@ -37,8 +37,10 @@ void TMessageBox::showEvent(QShowEvent* event) {
 bool TMessageBox::event(QEvent* event) {
     const bool result = QMessageBox::event(event);
     // A window manager puts its frame around the box only once it is on the
-    // screen; placed again then, and not when the user drags it.
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible() &&
+    // screen, and Qt learns of it by the next move or paint; placed again
+    // then, and not when the user drags it.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint) && isVisible() &&
         FrameMargins(*this) != centredWithFrame_)
         Centre();
     return result;

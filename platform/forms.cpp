@@ -37,12 +37,14 @@ void TForm::SetBounds(const QRect& outer) {
     ApplyBounds();
 }
 
+QSize TForm::FrameSize() const { return frameGeometry().size() - geometry().size(); }
+
 void TForm::ApplyBounds() {
     // Frame sizes are known once the window is on the screen; before, they count as 0.
-    const int frameWidth = frameGeometry().width() - geometry().width();
-    const int frameHeight = frameGeometry().height() - geometry().height();
+    appliedFrame_ = FrameSize();
     move(bounds_.topLeft());
-    resize(std::max(0, bounds_.width() - frameWidth), std::max(0, bounds_.height() - frameHeight));
+    resize(std::max(0, bounds_.width() - appliedFrame_.width()),
+           std::max(0, bounds_.height() - appliedFrame_.height()));
 }
 
 QRect TForm::OuterBounds() const { return boundsSet_ ? bounds_ : frameGeometry(); }
@@ -86,6 +88,16 @@ void TForm::StackCanvas() {
 }
 
 bool TForm::event(QEvent* event) {
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && boundsSet_ && isVisible() &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
+        FrameSize() != appliedFrame_) {
+        // A window manager's frame arrives after the window is shown: the
+        // outer rectangle is applied again with it. A drag or a resize by the
+        // user leaves the frame as it was.
+        const bool result = QWidget::event(event);
+        ApplyBounds();
+        return result;
+    }
     if (event->type() == QEvent::ChildAdded) {
         QObject* child = static_cast<QChildEvent*>(event)->child();
         if (child != canvas_) child->installEventFilter(this);
@@ -126,7 +138,7 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm::keyPressEvent(QKeyEvent* event) {
     std::uint16_t key = VirtualKeyOf(event->key());
-    if (OnKeyDown) Dispatch([&] { OnKeyDown(this, key); });
+    if (OnKeyDown) Dispatch(this, [&] { OnKeyDown(this, key); });
     event->accept();
 }
 
@@ -135,11 +147,11 @@ void TForm::wheelEvent(QWheelEvent* event) {
     wheelDelta_ += event->angleDelta().y();
     while (wheelDelta_ >= WheelDelta) {
         wheelDelta_ -= WheelDelta;
-        if (OnMouseWheelUp) Dispatch([this] { OnMouseWheelUp(this); });
+        if (OnMouseWheelUp) Dispatch(this, [this] { OnMouseWheelUp(this); });
     }
     while (wheelDelta_ <= -WheelDelta) {
         wheelDelta_ += WheelDelta;
-        if (OnMouseWheelDown) Dispatch([this] { OnMouseWheelDown(this); });
+        if (OnMouseWheelDown) Dispatch(this, [this] { OnMouseWheelDown(this); });
     }
     event->accept();
 }

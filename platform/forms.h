@@ -64,6 +64,7 @@ protected:
 private:
     void SetBounds(const QRect& outer);
     void ApplyBounds();
+    QSize FrameSize() const;
     void StackCanvas();
     // The outer rectangle last set, or the window's own before any was.
     QRect OuterBounds() const;
@@ -71,6 +72,7 @@ private:
     TCanvas* canvas_;
     QRect bounds_;
     bool boundsSet_ = false;
+    QSize appliedFrame_;  // the frame the outer rectangle was last applied with
     int wheelDelta_ = 0;
     QHash<QObject*, QRect> shownAt_;
 };

@@ -10,9 +10,11 @@ TMenuItem::TMenuItem(QObject* owner) : QObject(owner), action_(new QAction(this)
 
 void TMenuItem::SetCaption(const QString& caption) {
     caption_ = caption;
-    action_->setSeparator(caption == QStringLiteral("-"));
+    const bool separator = caption == QStringLiteral("-");
+    action_->setSeparator(separator);
+    // A separator is the line alone; Qt would draw its text beside it.
     // A plain '&' is a literal character in the game's captions.
-    QString shown = caption;
+    QString shown = separator ? QString() : caption;
     shown.replace(u'&', QStringLiteral("&&"));
     action_->setText(shown);
 }
@@ -30,7 +32,7 @@ void TMenuItem::Add(TMenuItem* item) {
 
 void TMenuItem::Click() {
     if (submenu_ || action_->isSeparator()) return;
-    if (OnClick) Dispatch([this] { OnClick(this); });
+    if (OnClick) Dispatch(this, [this] { OnClick(this); });
 }
 
 TPopupMenu::TPopupMenu(QWidget* parent) : QObject(parent), menu_(new QMenu(parent)) {}

@@ -26,7 +26,7 @@ void TTimer::SetEnabled(bool enabled) {
 }
 
 void TTimer::DoTimer() {
-    if (OnTimer) Dispatch([this] { OnTimer(this); });
+    if (OnTimer) Dispatch(this, [this] { OnTimer(this); });
 }
 
 }  // namespace grimstol

@@ -4,11 +4,11 @@
 
 #include <limits>
 
-#include "board_text.h"
-#include "fake_window.h"
 #include "game/flow.h"
 #include "game/generator.h"
 #include "game/moves.h"
+#include "tests/support/board_text.h"
+#include "tests/support/fake_window.h"
 
 namespace grimstol {
 

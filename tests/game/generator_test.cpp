@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "board_text.h"
 #include "game/generator.h"
+#include "tests/support/board_text.h"
 
 namespace grimstol {
 

@@ -2,10 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #include <gtest/gtest.h>
 
-#include "board_text.h"
-#include "fake_window.h"
 #include "game/gravity.h"
 #include "game/moves.h"
+#include "tests/support/board_text.h"
+#include "tests/support/fake_window.h"
 
 namespace grimstol {
 

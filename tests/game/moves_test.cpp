@@ -2,9 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #include <gtest/gtest.h>
 
-#include "board_text.h"
-#include "fake_window.h"
 #include "game/moves.h"
+#include "tests/support/board_text.h"
+#include "tests/support/fake_window.h"
 
 namespace grimstol {
 
@@ -84,7 +84,7 @@ TEST(MovePlayer, OutcomeByTheCodeInTheDestination) {
 
 TEST(MovePlayer, BoulderIsPushedOnlyIntoAnEmptyCell) {
     for (TCellCode beyond : {ctEarth, ctWall, ctBoulder, ctInfotron, ctExit, ctFallingBoulder}) {
-        TGameState state = StateWithBoard({"", "", "#Po" + std::string(1, ".#PWREovm*"[beyond])});
+        TGameState state = StateWithBoard({"", "", "#Po" + std::string(1, CellChar(beyond))});
         const TGameState before = state;
         MovePlayer(state, mdRight);
         EXPECT_EQ(state, before) << "beyond holds " << beyond << state.Board;

@@ -6,12 +6,12 @@
 #include <optional>
 #include <queue>
 
-#include "board_text.h"
-#include "fake_window.h"
 #include "game/flow.h"
 #include "game/generator.h"
 #include "game/gravity.h"
 #include "game/moves.h"
+#include "tests/support/board_text.h"
+#include "tests/support/fake_window.h"
 
 namespace grimstol {
 

@@ -2,16 +2,18 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <random>
 
-#include "board_text.h"
 #include "game/cheats.h"
 #include "game/flow.h"
 #include "game/generator.h"
 #include "game/gravity.h"
 #include "game/moves.h"
+#include "tests/support/board_text.h"
+#include "tests/support/fake_window.h"
 
 namespace grimstol {
 
@@ -23,13 +25,16 @@ constexpr std::int32_t MaxInt = std::numeric_limits<std::int32_t>::max();
 // Random play: every event the window can deliver, in a seeded random order. Boxes answer at
 // random, and while one is open the timers that are on may fire underneath, as they do in the
 // window.
-class TSoak : public TGameWindow {
+class TSoak {
 public:
-    explicit TSoak(std::uint32_t seed) : Rng(seed) {}
+    explicit TSoak(std::uint32_t seed) : Rng(seed) {
+        Window.RandomAnswers = &Rng;
+        Window.UnderEachBox = [this] { UnderBox(); };
+    }
 
     TGameState State;
     TRandomSource Random;
-    bool Timers[3] = {false, true, true};
+    TFakeWindow Window;
     bool Generated = false;
     long Events = 0;
 
@@ -38,22 +43,22 @@ public:
         const int kind = Pick(underBox ? 4 : 16);
         switch (kind) {
         case 0:
-            if (Timers[0]) CheckLimits(State, *this);
+            if (Window.TimerOn(TFlowTimer::Timer1)) CheckLimits(State, Window);
             break;
         case 1:
-            if (Timers[1]) GravityTick(State, *this);
+            if (Window.TimerOn(TFlowTimer::Timer2)) GravityTick(State, Window);
             break;
         case 2:
-            if (Timers[2]) ClockTick(State);
+            if (Window.TimerOn(TFlowTimer::Timer3)) ClockTick(State);
             break;
         case 3: DriftSpreadOffset(State); break;
-        case 4: KeyDown(State, Random, *this, VkReturn); break;
+        case 4: KeyDown(State, Random, Window, VkReturn); break;
         case 5: WheelNotchDown(State); break;
         case 6: WheelNotchUp(State); break;
         case 7: RefillMovesAndTime(State); break;
         case 8: State.Level = EnteredValue(); break;
         case 9: State.Score = EnteredValue(); break;
-        default: KeyDown(State, Random, *this, static_cast<std::uint16_t>(VkLeft + Pick(4))); break;
+        default: KeyDown(State, Random, Window, static_cast<std::uint16_t>(VkLeft + Pick(4))); break;
         }
         if (kind == 4 && State.LevelOver == 0) Generated = true;
     }
@@ -74,17 +79,6 @@ public:
         }
         return {};
     }
-
-    void SetTimerEnabled(TFlowTimer timer, bool enabled) override { Timers[static_cast<int>(timer)] = enabled; }
-    void PlaceExplosion(int, int) override {}
-    void SetExplosionVisible(bool) override {}
-    void SetWelcomeVisible(bool) override {}
-    void ShowMessage(const std::string&) override { UnderBox(); }
-    int AskQuestion(const std::string&, const std::string&) override {
-        UnderBox();
-        return 1 + Pick(2);
-    }
-    void Terminate() override {}
 
 private:
     std::mt19937 Rng;

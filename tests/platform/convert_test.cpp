@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #include "platform/convert.h"
 #include "platform/errors.h"
-#include "tests/common/decimal_text.h"
+#include "tests/support/decimal_text.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -49,7 +49,6 @@ const TEntryCase EntryCases[] = {
     {"4294967297", 1},
     {"3000000000", -1294967296},
     {"1e20", 0},
-    // Beyond the level entry's own table.
     {"5.", 5},
     {".5", 0},
     {"+8", 8},

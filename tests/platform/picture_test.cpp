@@ -4,7 +4,7 @@
 
 #include "platform/errors.h"
 
-#include "bitmap_bytes.h"
+#include "tests/support/bitmap_bytes.h"
 
 #include <QBuffer>
 #include <QDir>

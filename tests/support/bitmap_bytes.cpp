@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
-#include "bitmap_bytes.h"
+#include "tests/support/bitmap_bytes.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
-#include "board_text.h"
+#include "tests/support/board_text.h"
 
 #include <stdexcept>
 
@@ -30,13 +30,12 @@ TBoard BoardFromText(const std::vector<std::string>& rows, char fill) {
     return board;
 }
 
+char CellChar(std::int32_t code) { return code >= 0 && code < 10 ? CodeChars[code] : '?'; }
+
 std::string BoardToText(const TBoard& board) {
     std::string text;
     for (int r = 0; r < BoardRows; ++r) {
-        for (int c = 0; c < BoardCols; ++c) {
-            const std::int32_t code = board.At(r, c);
-            text += code >= 0 && code < 10 ? CodeChars[code] : '?';
-        }
+        for (int c = 0; c < BoardCols; ++c) text += CellChar(board.At(r, c));
         text += '\n';
     }
     return text;

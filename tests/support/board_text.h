@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ namespace grimstol {
 // 'o' boulder, 'v' falling boulder, 'm' landed marker, '*' infotron.
 // Rows not given are filled with `fill`; short rows are padded with it.
 TBoard BoardFromText(const std::vector<std::string>& rows, char fill = '#');
+// The character of a code, '?' for one outside the list.
+char CellChar(std::int32_t code);
 std::string BoardToText(const TBoard& board);
 
 // Places the player cell and position from the 'P' in the board, if there is one.

@@ -6,69 +6,24 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
 
 #include <cstring>
 #include <functional>
 #include <string>
 
-#include "../game/board_text.h"
-#include "../platform/bitmap_bytes.h"
 #include "game/wrap.h"
 #include "harness.h"
 #include "platform/application.h"
+#include "tests/support/bitmap_bytes.h"
+#include "tests/support/board_text.h"
 #include "ui/frame.h"
 
 namespace grimstol {
 namespace {
-
-// Answers every box with OK. Under the first one, before answering it, runs
-// UnderFirstBox from the box's own event loop: a box that opens there is
-// answered too, instead of stalling the test.
-class TOkAnswerer {
-public:
-    explicit TOkAnswerer(std::function<void()> underFirstBox = {}) : under_(std::move(underFirstBox)) {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-        timer_.start();
-    }
-    QStringList Seen;
-
-private:
-    void Poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        if (!box->property("seen").toBool()) {
-            box->setProperty("seen", true);
-            Seen << box->text();
-            if (Seen.size() == 1 && under_) {
-                first_ = box;
-                running_ = true;
-                QMetaObject::invokeMethod(
-                    qApp,
-                    [this] {
-                        under_();
-                        running_ = false;
-                    },
-                    Qt::QueuedConnection);
-            }
-        }
-        if (box == first_ && running_) return;
-        box->button(QMessageBox::Ok)->click();
-    }
-
-    std::function<void()> under_;
-    QPointer<QMessageBox> first_;
-    bool running_ = false;
-    QTimer timer_;
-};
 
 QByteArray BitmapBytes(const QImage& picture) {
     QByteArray bytes;
@@ -268,18 +223,19 @@ TEST_P(TBadFiles, FrameStopsOrDrawsAtOwnSizeThenTheGameGoesOnAndMends) {
     Bad.Spoil(File);
 
     bool errorBoxOpenUnder = false;
-    TOkAnswerer answerer([&] {
+    TBoxAnswerer answerer({anOk, anOk});
+    answerer.WhileOpen = [&] {
         errorBoxOpenUnder = Application->ErrorBoxOpen();
         // Frames go on under the box; they fail again and are not shown again.
         Form.Timer1->DoTimer();
         Form.Timer1->DoTimer();
-    });
+    };
     Form.Timer1->DoTimer();
 
     if (fails) {
         const QString error = Bad.Outcome == ocCannotOpen ? QStringLiteral("Cannot open file ") + File
                                                           : QStringLiteral("Bitmap image is not valid");
-        ASSERT_EQ(answerer.Seen, QStringList{error});
+        ASSERT_EQ(answerer.Texts(), QStringList{error});
         EXPECT_TRUE(errorBoxOpenUnder);
         // Drawn up to the cell that needs the file; from there on the first level's board.
         EXPECT_TRUE(BoardShows([&](int i) { return i < first ? Tile(Code(i)) : before(i); }));
@@ -288,9 +244,9 @@ TEST_P(TBadFiles, FrameStopsOrDrawsAtOwnSizeThenTheGameGoesOnAndMends) {
         EXPECT_EQ(State.LevelOver, 0);
 
         Form.Timer1->DoTimer();
-        EXPECT_EQ(answerer.Seen, QStringList({error, error})) << "shown again once the first box is closed";
+        EXPECT_EQ(answerer.Texts(), QStringList({error, error})) << "shown again once the first box is closed";
     } else {
-        EXPECT_TRUE(answerer.Seen.isEmpty());
+        EXPECT_TRUE(answerer.Seen.empty());
         EXPECT_TRUE(BoardShows([&](int i) {
             const std::int32_t code = Code(i);
             if (!Needs(code, File)) return Tile(code);
@@ -310,7 +266,7 @@ TEST_P(TBadFiles, FrameStopsOrDrawsAtOwnSizeThenTheGameGoesOnAndMends) {
     Mend(File);
     State.TimeLeft = 10;
     Form.Timer1->DoTimer();
-    EXPECT_EQ(answerer.Seen.size(), fails ? 2 : 0);
+    EXPECT_EQ(answerer.Texts().size(), fails ? 2 : 0);
     EXPECT_TRUE(BoardShowsItsTiles());
     EXPECT_EQ(Status(), StatusOfState());
 }

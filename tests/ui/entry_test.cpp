@@ -8,10 +8,8 @@
 #include <QLocale>
 #include <QTest>
 
-#include <optional>
-
 #include "harness.h"
-#include "tests/common/decimal_text.h"
+#include "tests/support/decimal_text.h"
 
 namespace grimstol {
 namespace {
@@ -26,54 +24,36 @@ struct TEntries : ::testing::Test, TWindowFixture {
     }
 };
 
-struct TLevelEntryCase {
-    const char* Text;
-    std::optional<std::int32_t> Level;  // none: rejected
-};
-
-TEST_F(TEntries, LevelEntryFollowsTheNumberRules) {
+// The numbers' grammar is the conversion's own test; here, that the field hands its text to it
+// with the user's separator, stores what it gives and hides the entry, or leaves all as it was.
+TEST_F(TEntries, LevelEntryTakesANumberOfTheUserLocaleOrShowsTheError) {
     // A run under a chosen locale says which separator it expects to find.
     const QString expected = qEnvironmentVariable("GRIMSTOL_EXPECT_DECIMAL_POINT");
     if (!expected.isEmpty()) {
         ASSERT_EQ(QLocale::system().decimalPoint(), expected);
     }
+    const QChar separator = QLocale::system().decimalPoint().front();
 
-    const TLevelEntryCase cases[] = {
-        {"7", 7},
-        {"12.9", 12},
-        {"-3.9", -3},
-        {" 42 ", 42},
-        {"1e3", 1000},
-        {"2.5E1", 25},
-        {"12,9", std::nullopt},
-        {"", std::nullopt},
-        {"abc", std::nullopt},
-        {"4294967297", 1},
-        {"3000000000", -1294967296},
-        {"1e20", 0},
-    };
-    for (const TLevelEntryCase& entry : cases) {
-        const QString text =
-            WithDecimalSeparator(QString::fromUtf8(entry.Text), QLocale::system().decimalPoint().front());
-        SCOPED_TRACE(text.toStdString());
-        State.Level = 77;
-        Form->N7->Click();
+    State.Level = 77;
+    Form->N7->Click();
+    {
+        const QString rejected = WithDecimalSeparator("12,9", separator);
         TBoxAnswerer answerer;
-        Enter(Form->Edit1, text);
-        if (entry.Level) {
-            EXPECT_TRUE(answerer.Seen.empty());
-            EXPECT_EQ(State.Level, *entry.Level);
-            EXPECT_FALSE(Form->Edit1->isVisible());
-            EXPECT_FALSE(Form->Label1->isVisible());
-        } else {
-            ASSERT_EQ(answerer.Seen.size(), 1u);
-            EXPECT_EQ(answerer.Seen[0].Text, '\'' + text + "' is not a valid floating point value");
-            EXPECT_EQ(State.Level, 77);
-            EXPECT_TRUE(Form->Edit1->isVisible());
-            EXPECT_TRUE(Form->Label1->isVisible());
-            EXPECT_EQ(Form->Edit1->Text(), text);
-        }
+        Enter(Form->Edit1, rejected);
+        ASSERT_EQ(answerer.Seen.size(), 1u);
+        EXPECT_EQ(answerer.Seen[0].Text, '\'' + rejected + "' is not a valid floating point value");
+        EXPECT_EQ(State.Level, 77);
+        EXPECT_TRUE(Form->Edit1->isVisible());
+        EXPECT_TRUE(Form->Label1->isVisible());
+        EXPECT_EQ(Form->Edit1->Text(), rejected);
     }
+
+    TBoxAnswerer answerer;
+    Enter(Form->Edit1, WithDecimalSeparator("-12.9", separator));
+    EXPECT_TRUE(answerer.Seen.empty());
+    EXPECT_EQ(State.Level, -12);
+    EXPECT_FALSE(Form->Edit1->isVisible());
+    EXPECT_FALSE(Form->Label1->isVisible());
 }
 
 TEST_F(TEntries, RejectedEntryShowsTheErrorBoxAndKeepsTheFieldFocused) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../game/board_text.h"
+#include <functional>
+
 #include "harness.h"
+#include "tests/support/board_text.h"
 #include "ui/frame.h"
 
 namespace grimstol {
@@ -61,6 +63,59 @@ TEST_F(TFrames, PictureShownAfterAFrameLiesOverTheBoardUntilTheNextFrame) {
 
     Form.Timer1->DoTimer();
     EXPECT_TRUE(ShowsTile(Window.GrabBoard(), Cell(5, 5), TTileFolder::ColourOf("B1.bmp")));
+}
+
+// Showing or hiding a picture over the board repaints its part of the window: the window's
+// colour, and the picture while it is shown, until the next frame draws the board over it.
+TEST_F(TFrames, ShowingOrHidingAPictureClearsItsPartUntilTheNextFrame) {
+    struct TPictureCase {
+        const char* What;
+        TImage* Image;
+        std::function<void(bool visible)> SetVisible;
+    };
+    const TPictureCase cases[] = {
+        {"explosion", Form.Image2, [&](bool visible) { Form.SetExplosionVisible(visible); }},
+        {"welcome", Form.Image3, [&](bool visible) { Form.SetWelcomeVisible(visible); }},
+    };
+    Window.StartLevelOn({""}, '.');  // every cell empty
+    Form.PlaceExplosion(BoardLeft + 7 * TileSize, 5 * TileSize);
+    const QColor empty = TTileFolder::ColourOf("B1.bmp");
+    const QColor windowColour = Form.palette().window().color();
+    for (const TPictureCase& picture : cases) {
+        SCOPED_TRACE(picture.What);
+        picture.SetVisible(false);
+        Form.Timer1->DoTimer();
+        const QRect place = picture.Image->geometry();
+        const QRect outside(BoardLeft + 29 * TileSize, 19 * TileSize, TileSize, TileSize);
+        const bool coversTheBoard = place.intersects(outside);
+        const auto onlyColour = [&](const QImage& shown, const QColor& colour) {
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixelColor(x, y) != colour)
+                        return ::testing::AssertionFailure()
+                               << "pixel " << x << "," << y << " shows " << shown.pixelColor(x, y).name().toStdString();
+            return ::testing::AssertionSuccess();
+        };
+
+        picture.SetVisible(true);
+        const QImage drawn = picture.Image->Picture().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(Window.Grab(place), drawn.copy(0, 0, place.width(), place.height()));
+        if (!coversTheBoard) {
+            EXPECT_TRUE(ShowsTile(Window.Grab(outside), QRect(0, 0, TileSize, TileSize), empty));
+        }
+
+        Form.Timer1->DoTimer();  // the board lies over the picture again
+        EXPECT_TRUE(ShowsTile(Window.Grab(place), QRect(0, 0, TileSize, TileSize), empty));
+
+        picture.SetVisible(false);
+        EXPECT_TRUE(onlyColour(Window.Grab(place), windowColour));
+        if (!coversTheBoard) {
+            EXPECT_TRUE(ShowsTile(Window.Grab(outside), QRect(0, 0, TileSize, TileSize), empty));
+        }
+
+        Form.Timer1->DoTimer();
+        EXPECT_TRUE(ShowsTile(Window.Grab(place), QRect(0, 0, TileSize, TileSize), empty));
+    }
 }
 
 TEST_F(TFrames, ExplosionPictureShowsItsFirst89RowsAndColumns) {
@@ -154,7 +209,7 @@ TEST_F(TFrames, MissingPictureStopsTheFrameAtItsFirstCellAndIsShownOnce) {
     State.Score = 999;
     State.TimeLeft = -100;  // would lose, if the limits were checked
     Tiles.Remove("in.bmp");
-    TBoxAnswerer answerer;
+    TBoxAnswerer answerer({anOk, anOk});
     answerer.WhileOpen = [&] {
         // Frames go on ticking under the box; their failures are not shown again.
         Form.Timer1->DoTimer();

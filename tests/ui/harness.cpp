@@ -5,46 +5,14 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
-#include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
-#include "../game/board_text.h"
-#include "game/flow.h"
+#include "tests/support/board_text.h"
 
 namespace grimstol {
-
-TBoxAnswerer::TBoxAnswerer(std::deque<TAnswer> answers) : answers_(std::move(answers)) {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-    timer_.start();
-}
-
-void TBoxAnswerer::Poll() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box || box->property("answered").toBool() || !box->isVisible()) return;
-    box->setProperty("answered", true);
-    TSeenBox seen{box->windowTitle(), box->text(), box->icon(), {}, {}};
-    for (QAbstractButton* button : box->buttons()) seen.Buttons << button->text().remove(u'&');
-    seen.Buttons.sort();
-    const QScreen* screen = box->screen();
-    seen.CentreOffset = box->frameGeometry().center() - screen->availableGeometry().center();
-    Seen.push_back(seen);
-    if (Seen.size() == 1 && WhileOpen) WhileOpen();
-
-    const TAnswer answer = answers_.empty() ? anOk : answers_.front();
-    if (!answers_.empty()) answers_.pop_front();
-    switch (answer) {
-    case anOk: box->button(QMessageBox::Ok)->click(); break;
-    case anCancel: box->button(QMessageBox::Cancel)->click(); break;
-    case anEscape: QTest::keyClick(box, Qt::Key_Escape); break;
-    case anClose: box->close(); break;
-    }
-}
 
 namespace {
 

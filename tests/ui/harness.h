@@ -1,51 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #pragma once
-// What the window's tests share: a window on its own state, a folder of
-// tile pictures to run it in, and a hand that answers the modal boxes.
+// What the window's tests share: a window on its own state and a folder of
+// tile pictures to run it in.
 
 #include <QColor>
 #include <QDir>
 #include <QImage>
-#include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 
-#include <deque>
-#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "game/flow.h"
 #include "game/random.h"
 #include "game/state.h"
+#include "tests/support/box_answerer.h"
 #include "ui/unit1.h"
 
 namespace grimstol {
-
-enum TAnswer { anOk, anCancel, anEscape, anClose };
-
-struct TSeenBox {
-    QString Title;
-    QString Text;
-    QMessageBox::Icon Icon;
-    QStringList Buttons;
-    QPoint CentreOffset;  // from the centre of the screen
-};
-
-// Answers every modal box that opens while it lives, one answer each from
-// the list (then OK), and records what each box showed.
-class TBoxAnswerer {
-public:
-    explicit TBoxAnswerer(std::deque<TAnswer> answers = {});
-    std::vector<TSeenBox> Seen;
-    std::function<void()> WhileOpen;  // runs inside the first box, before it is answered
-
-private:
-    void Poll();
-    std::deque<TAnswer> answers_;
-    QTimer timer_;
-};
 
 // A folder holding the eight tile pictures, each a plain colour with a white
 // top-left pixel, made the current directory while it lives.
@@ -75,7 +48,7 @@ struct TWindowFixture {
     TWindowFixture();
     ~TWindowFixture();
     void StopTimers();
-    // The level is started, then the board replaced by the text (see board_text.h).
+    // The level is started, then the board replaced by the text (see tests/support/board_text.h).
     void StartLevelOn(const std::vector<std::string>& rows, char fill = '#');
     QImage Grab(const QRect& clientRect) const;
     QImage GrabBoard() const;

@@ -24,10 +24,10 @@
 #include <sstream>
 #include <string>
 
-#include "../game/board_text.h"
 #include "game/wrap.h"
 #include "harness.h"
 #include "platform/application.h"
+#include "tests/support/board_text.h"
 #include "ui/frame.h"
 
 namespace grimstol {

@@ -13,9 +13,15 @@ fail() { echo "install: $*" >&2; exit 1; }
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 PREFIX="$WORK/prefix"
-cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" || fail "cmake --install failed: $(cat "$WORK/install.log")"
+# The build folder's install_manifest.txt is put back afterwards: a user's uninstall reads it.
 MANIFEST="$BUILD/install_manifest.txt"
-cp "$MANIFEST" "$WORK/manifest" || fail "no install_manifest.txt"
+[ -f "$MANIFEST" ] && cp -p "$MANIFEST" "$WORK/users-manifest"
+cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log"
+INSTALLED=$?
+cp "$MANIFEST" "$WORK/manifest" 2>/dev/null
+if [ -f "$WORK/users-manifest" ]; then cp -p "$WORK/users-manifest" "$MANIFEST"; else rm -f "$MANIFEST"; fi
+[ "$INSTALLED" -eq 0 ] || fail "cmake --install failed: $(cat "$WORK/install.log")"
+[ -s "$WORK/manifest" ] || fail "no install_manifest.txt"
 
 bash "$HERE/check_tree.sh" "$PREFIX" || fail "the installed tree is not complete"
 

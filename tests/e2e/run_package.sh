@@ -16,8 +16,15 @@ done
 
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
-( cd "$WORK" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" ) >"$WORK/cpack.log" 2>&1 \
-    || fail "cpack failed: $(cat "$WORK/cpack.log")"
+# cpack's own install rewrites the build folder's install_manifest.txt; keep the one a user's
+# `cmake --install` left there, which their uninstall reads.
+MANIFEST="$BUILD/install_manifest.txt"
+[ -f "$MANIFEST" ] && cp -p "$MANIFEST" "$WORK/manifest"
+restore() { if [ -f "$WORK/manifest" ]; then cp -p "$WORK/manifest" "$MANIFEST"; else rm -f "$MANIFEST"; fi; }
+( cd "$WORK" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" ) >"$WORK/cpack.log" 2>&1
+CPACK=$?
+restore
+[ "$CPACK" -eq 0 ] || fail "cpack failed: $(cat "$WORK/cpack.log")"
 VERSION="$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$BUILD/CPackConfig.cmake")"
 DEB="$WORK/out/grimstol_${VERSION}_$(dpkg --print-architecture).deb"
 [ -f "$DEB" ] || fail "no $(basename "$DEB"); cpack made: $(ls "$WORK/out")"

@@ -2,6 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "game/generator.h"
 #include "game/gravity.h"
 #include "game/random.h"
@@ -20,17 +28,40 @@ struct TSilentWindow : TGameWindow {
     void Terminate() override {}
 };
 
+struct TCase {
+    std::int32_t Level;
+    std::int32_t SpreadOffset;
+    std::uint64_t RandomState;
+};
+
+// The slowest generation found so far: its three big phases need 21 680 placements to cover
+// their cells.
+constexpr TCase WorstCase{31606045, 3, 8545364749154022356ull};
+
+TGameState StartFor(const TCase& c) {
+    TGameState state;
+    state.Level = c.Level;
+    state.SpreadOffset = c.SpreadOffset;
+    ComputeLevelParameters(state, c.Level);
+    return state;
+}
+
 template <void (*Generate)(TGameState&, TRandomSource&)>
-void BM_Generate(benchmark::State& bench) {
-    TGameState start;
-    ComputeLevelParameters(start, static_cast<std::int32_t>(bench.range(0)));
+void TimeGeneration(benchmark::State& bench, const TCase& c) {
+    const TGameState start = StartFor(c);
     for (auto _ : bench) {
         TGameState state = start;
-        TRandomSource random;
+        TRandomSource random{c.RandomState};
         Generate(state, random);
         benchmark::DoNotOptimize(state.Board.Cells.data());
         benchmark::DoNotOptimize(random.RandomState);
     }
+}
+
+// Levels from the start state of the random source.
+template <void (*Generate)(TGameState&, TRandomSource&)>
+void BM_Generate(benchmark::State& bench) {
+    TimeGeneration<Generate>(bench, TCase{static_cast<std::int32_t>(bench.range(0)), 0, TRandomSource{}.RandomState});
 }
 
 void BM_GenerateBoard(benchmark::State& bench) { BM_Generate<GenerateBoard>(bench); }
@@ -46,6 +77,53 @@ BENCHMARK(BM_GenerateBoard)
 BENCHMARK(BM_GenerateBoardOneByOne)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenerateBoardOneByOne)->Arg(1000000)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateBoardOneByOne)->Arg(200000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_GenerateWorstCase(benchmark::State& bench) { TimeGeneration<GenerateBoard>(bench, WorstCase); }
+void BM_GenerateWorstCaseOneByOne(benchmark::State& bench) { TimeGeneration<GenerateBoardOneByOne>(bench, WorstCase); }
+BENCHMARK(BM_GenerateWorstCase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenerateWorstCaseOneByOne)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Generations of random (Level, SpreadOffset, random state) from a fixed seed, each timed on its
+// own as the fastest of a few runs, so that an interrupt does not pass for a slow board.
+void BM_GenerateSweep(benchmark::State& bench) {
+    constexpr int Cases = 10000, Runs = 3;
+    std::mt19937_64 seed(20260101);
+    std::vector<TCase> cases(Cases);
+    for (TCase& c : cases) {
+        c.Level = static_cast<std::int32_t>(static_cast<std::uint32_t>(seed()));
+        c.SpreadOffset = static_cast<std::int32_t>(seed() % 11) - 5;
+        c.RandomState = seed();
+    }
+    std::vector<double> micros(Cases);
+    std::size_t worst = 0;
+    for (auto _ : bench) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const TGameState start = StartFor(cases[i]);
+            double best = 1e300;
+            for (int run = 0; run < Runs; ++run) {
+                TGameState state = start;
+                TRandomSource random{cases[i].RandomState};
+                const auto t0 = std::chrono::steady_clock::now();
+                GenerateBoard(state, random);
+                benchmark::DoNotOptimize(state.Board.Cells.data());
+                benchmark::DoNotOptimize(random.RandomState);
+                const auto t1 = std::chrono::steady_clock::now();
+                best = std::min(best, std::chrono::duration<double, std::micro>(t1 - t0).count());
+            }
+            micros[i] = best;
+        }
+        worst = static_cast<std::size_t>(std::max_element(micros.begin(), micros.end()) - micros.begin());
+    }
+    std::vector<double> sorted = micros;
+    std::sort(sorted.begin(), sorted.end());
+    bench.counters["median_us"] = sorted[sorted.size() / 2];
+    bench.counters["p99_us"] = sorted[sorted.size() * 99 / 100];
+    bench.counters["worst_us"] = sorted.back();
+    const TCase& w = cases[worst];
+    bench.SetLabel("slowest: Level " + std::to_string(w.Level) + ", SpreadOffset " + std::to_string(w.SpreadOffset) +
+                   ", random state " + std::to_string(w.RandomState));
+}
+BENCHMARK(BM_GenerateSweep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A busy board: boulders everywhere with gaps below, so every pass has work.
 void BM_GravityTick(benchmark::State& bench) {
@@ -70,7 +148,47 @@ void BM_GravityTick(benchmark::State& bench) {
 }
 BENCHMARK(BM_GravityTick)->Unit(benchmark::kMicrosecond);
 
+// The console output, then the ratios of benchmarks timed in the same run, each from the median
+// of its repetitions (or its one run).
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!median && !single) continue;
+            Seconds[run.run_name.function_name + "/" + run.run_name.args] =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto ratio = [&](const std::string& slow, const std::string& fast) {
+            const auto s = Seconds.find(slow), f = Seconds.find(fast);
+            if (s == Seconds.end() || f == Seconds.end()) return;
+            std::printf("ratio %-42s / %-28s = %12.1f  (%.3f us / %.3f us)\n", slow.c_str(), fast.c_str(),
+                        s->second / f->second, s->second * 1e6, f->second * 1e6);
+        };
+        for (const char* level : {"1", "50", "1000000", "200000000"})
+            ratio(std::string("BM_GenerateBoardOneByOne/") + level, std::string("BM_GenerateBoard/") + level);
+        ratio("BM_GenerateWorstCaseOneByOne/", "BM_GenerateWorstCase/");
+        ratio("BM_GenerateWorstCase/", "BM_GenerateBoard/1000000");
+    }
+
+private:
+    std::map<std::string, double> Seconds;
+};
+
 }  // namespace
 }  // namespace grimstol
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    grimstol::TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

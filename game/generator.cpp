@@ -2,6 +2,16 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #include "game/generator.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
+
+// The vector loop needs GCC or Clang on x86-64; the processor is asked at run time.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define GRIMSTOL_GENERATOR_AVX2
+#include <immintrin.h>
+#endif
+
 #include "game/wrap.h"
 
 namespace grimstol {
@@ -23,16 +33,11 @@ void ComputeLevelParameters(TGameState& state, std::int32_t level) {
 
 namespace {
 
-// Draws a column below `cols`, then a row below `rows`, writes the code there and returns what
-// the cell held before.
-inline std::int32_t PlaceIn(TGameState& state, TRandomSource& random, std::int32_t rows, std::int32_t cols,
-                            TCellCode code) {
+// Draws a column below `cols`, then a row below `rows`, and writes the code there.
+inline void PlaceIn(TGameState& state, TRandomSource& random, std::int32_t rows, std::int32_t cols, TCellCode code) {
     const std::int32_t col = RandomBelow(random, cols);
     const std::int32_t row = RandomBelow(random, rows);
-    std::int32_t& cell = state.Board.At(row, col);
-    const std::int32_t before = cell;
-    cell = code;
-    return before;
+    state.Board.At(row, col) = code;
 }
 
 // The spread region; SpreadOffset stays in -5..5 (its one writer is the drift), so both bounds
@@ -52,39 +57,214 @@ void PlaceSpread(TGameState& state, TRandomSource& random, TCellCode code) {
 
 namespace {
 
-enum class TPlacement { Uniform, Spread };
-
-// `count` placements of one code. With `skip`, stops placing once every cell of the region
-// holds the code and jumps the random source over the draws that are left: the remaining
-// placements would only write the code again. This is exact only because the phase writes a
-// single code; with a mix of codes the last write would decide.
-// The kind is a template argument so that the uniform bounds are constants: the remainders then
-// compile to multiplications, which is most of a huge level's time.
-template <TPlacement kind>
-void PlacePhase(TGameState& state, TRandomSource& random, TCellCode code, std::int32_t count, bool skip) {
-    if (count <= 0) return;
-    const std::int32_t rows = kind == TPlacement::Uniform ? BoardRows : SpreadRows(state);
-    const std::int32_t cols = kind == TPlacement::Uniform ? BoardCols : SpreadCols(state);
-    int uncovered = 0;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) uncovered += state.Board.At(r, c) != code;
-
-    for (std::int32_t placed = 0; placed < count; ++placed) {
-        if (skip && uncovered == 0) {
-            SkipRandom(random, 2 * static_cast<std::uint64_t>(count - placed));
-            return;
-        }
-        uncovered -= PlaceIn(state, random, rows, cols, code) != code;
+// The remainder of a draw v < 2^31 by d from 1 to 32 without a division. With w the bit width of
+// d - 1, k = 31 + w and m = ceil(2^k / d) = (2^k + e) / d where 0 <= e < d <= 2^w: v * m / 2^k
+// exceeds v / d by v * e / (d * 2^k) < 1 / d, too little to reach the next integer, so the
+// quotient (v * m) >> k is exact; and m < 2^32, so it is one 32 x 32 -> 64 bit product.
+struct TDivider {
+    explicit TDivider(std::uint32_t d)
+        : D(d),
+          Shift(31 + std::bit_width(d - 1)),
+          M(static_cast<std::uint32_t>(((std::uint64_t{1} << Shift) + d - 1) / d)) {}
+    std::uint32_t Mod(std::uint32_t v) const {
+        return v - static_cast<std::uint32_t>((std::uint64_t{v} * M) >> Shift) * D;
     }
+
+    std::uint32_t D;
+    int Shift;
+    std::uint32_t M;
+};
+
+// Where the placements of a phase land: the whole board or the spread region.
+struct TRegion {
+    TRegion(std::int32_t rows, std::int32_t cols)
+        : Rows(rows), Cols(cols), RowDiv(static_cast<std::uint32_t>(rows)), ColDiv(static_cast<std::uint32_t>(cols)) {}
+    std::uint32_t Cell(std::uint32_t colDraw, std::uint32_t rowDraw) const {
+        return RowDiv.Mod(rowDraw) * BoardCols + ColDiv.Mod(colDraw);
+    }
+
+    std::int32_t Rows, Cols;
+    TDivider RowDiv, ColDiv;
+};
+
+// What NextRandom returns for a state.
+constexpr std::uint32_t DrawOf(std::uint64_t state) { return static_cast<std::uint32_t>(state >> 32) & 0x7FFFFFFFu; }
+
+// The state after k draws from x is Mul[k] * x + Add[k]. With these jumps the draws of a block are
+// computed side by side from the block's first state instead of each waiting for the one before,
+// which is what bounds placing one by one.
+constexpr int BlockPlacements = 8;
+constexpr int BlockDraws = 2 * BlockPlacements;
+
+struct TJumps {
+    std::array<std::uint64_t, BlockDraws + 1> Mul{}, Add{};
+};
+
+constexpr TJumps MakeJumps() {
+    TJumps jumps;
+    jumps.Mul[0] = 1;
+    for (int k = 1; k <= BlockDraws; ++k) {
+        jumps.Mul[k] = jumps.Mul[k - 1] * RandomMultiplier;
+        jumps.Add[k] = jumps.Add[k - 1] * RandomMultiplier + 1;
+    }
+    return jumps;
 }
 
-void Generate(TGameState& state, TRandomSource& random, bool skip) {
-    state.Board.Cells.fill(ctEarth);
-    PlacePhase<TPlacement::Uniform>(state, random, ctWall, state.WallCount, skip);
-    PlacePhase<TPlacement::Spread>(state, random, ctBoulder, state.BoulderCount, skip);
-    PlacePhase<TPlacement::Spread>(state, random, ctEmpty, 30, skip);
-    PlacePhase<TPlacement::Uniform>(state, random, ctExit, state.ExitCount, skip);
-    PlacePhase<TPlacement::Spread>(state, random, ctInfotron, state.InfotronCount, skip);
+constexpr TJumps Jumps = MakeJumps();
+
+// `placements` placements of one code from the state `x`; returns the state after them.
+using TPlaceRun = std::uint64_t (*)(std::int32_t* cells, const TRegion& region, std::int32_t code, std::uint64_t x,
+                                    std::uint32_t placements);
+
+std::uint64_t PlaceOneAfterAnother(std::int32_t* cells, const TRegion& region, std::int32_t code, std::uint64_t x,
+                                   std::uint32_t placements) {
+    for (; placements != 0; --placements) {
+        const std::uint32_t colDraw = DrawOf(x = x * RandomMultiplier + 1);
+        const std::uint32_t rowDraw = DrawOf(x = x * RandomMultiplier + 1);
+        cells[region.Cell(colDraw, rowDraw)] = code;
+    }
+    return x;
+}
+
+std::uint64_t PlaceRunPortable(std::int32_t* cells, const TRegion& region, std::int32_t code, std::uint64_t x,
+                               std::uint32_t placements) {
+    for (; placements >= BlockPlacements; placements -= BlockPlacements) {
+        for (int p = 0; p < BlockPlacements; ++p) {
+            const std::uint32_t colDraw = DrawOf(Jumps.Mul[2 * p + 1] * x + Jumps.Add[2 * p + 1]);
+            const std::uint32_t rowDraw = DrawOf(Jumps.Mul[2 * p + 2] * x + Jumps.Add[2 * p + 2]);
+            cells[region.Cell(colDraw, rowDraw)] = code;
+        }
+        x = Jumps.Mul[BlockDraws] * x + Jumps.Add[BlockDraws];
+    }
+    return PlaceOneAfterAnother(cells, region, code, x, placements);
+}
+
+#if defined(GRIMSTOL_GENERATOR_AVX2)
+
+// Four placements at a time, one in each 64-bit lane; this is several times faster than the
+// portable loop, which the multiplications bound. A lane's draw is bits 32 to 62 of Mul * x + Add:
+// below 2^64 only the low halves of the cross products matter, so three 32 x 32 -> 64 bit
+// products make it.
+struct TLaneJumps {
+    // For the quad q: [8q] to [8q + 3] are the column draws of placements 4q to 4q + 3, [8q + 4]
+    // to [8q + 7] their row draws.
+    alignas(32) std::array<std::uint64_t, BlockDraws> MulLo{}, MulHi{}, Add{};
+};
+
+constexpr TLaneJumps MakeLaneJumps() {
+    TLaneJumps lanes;
+    for (int q = 0; q < BlockPlacements / 4; ++q)
+        for (int lane = 0; lane < 4; ++lane)
+            for (int row = 0; row < 2; ++row) {
+                const int at = 8 * q + 4 * row + lane, k = 2 * (4 * q + lane) + 1 + row;
+                lanes.MulLo[at] = Jumps.Mul[k] & 0xFFFFFFFFu;
+                lanes.MulHi[at] = Jumps.Mul[k] >> 32;
+                lanes.Add[at] = Jumps.Add[k];
+            }
+    return lanes;
+}
+
+constexpr TLaneJumps LaneJumps = MakeLaneJumps();
+
+#define GRIMSTOL_AVX2_FUNCTION __attribute__((target("avx2")))
+
+GRIMSTOL_AVX2_FUNCTION inline __m256i Load(const std::uint64_t* at) {
+    return _mm256_load_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+GRIMSTOL_AVX2_FUNCTION inline __m256i LaneDraws(int at, __m256i xLo, __m256i xHi) {
+    const __m256i mulLo = Load(&LaneJumps.MulLo[at]);
+    const __m256i low = _mm256_add_epi64(_mm256_mul_epu32(mulLo, xLo), Load(&LaneJumps.Add[at]));
+    const __m256i cross =
+        _mm256_add_epi32(_mm256_mul_epu32(mulLo, xHi), _mm256_mul_epu32(Load(&LaneJumps.MulHi[at]), xLo));
+    return _mm256_and_si256(_mm256_add_epi32(_mm256_srli_epi64(low, 32), cross), _mm256_set1_epi64x(0x7FFFFFFF));
+}
+
+GRIMSTOL_AVX2_FUNCTION inline __m256i LaneMod(__m256i v, __m256i m, __m128i shift, __m256i d) {
+    return _mm256_sub_epi32(v, _mm256_mul_epu32(_mm256_srl_epi64(_mm256_mul_epu32(v, m), shift), d));
+}
+
+GRIMSTOL_AVX2_FUNCTION std::uint64_t PlaceRunAvx2(std::int32_t* cells, const TRegion& region, std::int32_t code,
+                                                  std::uint64_t x, std::uint32_t placements) {
+    const __m256i rowD = _mm256_set1_epi64x(region.RowDiv.D), rowM = _mm256_set1_epi64x(region.RowDiv.M);
+    const __m256i colD = _mm256_set1_epi64x(region.ColDiv.D), colM = _mm256_set1_epi64x(region.ColDiv.M);
+    const __m128i rowShift = _mm_cvtsi32_si128(region.RowDiv.Shift), colShift = _mm_cvtsi32_si128(region.ColDiv.Shift);
+    const __m256i boardCols = _mm256_set1_epi64x(BoardCols);
+    for (; placements >= BlockPlacements; placements -= BlockPlacements) {
+        const __m256i xLo = _mm256_set1_epi64x(static_cast<std::int64_t>(x & 0xFFFFFFFFu));
+        const __m256i xHi = _mm256_set1_epi64x(static_cast<std::int64_t>(x >> 32));
+        for (int q = 0; q < BlockPlacements / 4; ++q) {
+            const __m256i col = LaneMod(LaneDraws(8 * q, xLo, xHi), colM, colShift, colD);
+            const __m256i row = LaneMod(LaneDraws(8 * q + 4, xLo, xHi), rowM, rowShift, rowD);
+            const __m256i cell = _mm256_add_epi32(_mm256_mul_epu32(row, boardCols), col);
+            const __m128i low = _mm256_castsi256_si128(cell), high = _mm256_extracti128_si256(cell, 1);
+            cells[_mm_cvtsi128_si32(low)] = code;
+            cells[_mm_extract_epi32(low, 2)] = code;
+            cells[_mm_cvtsi128_si32(high)] = code;
+            cells[_mm_extract_epi32(high, 2)] = code;
+        }
+        x = Jumps.Mul[BlockDraws] * x + Jumps.Add[BlockDraws];
+    }
+    return PlaceOneAfterAnother(cells, region, code, x, placements);
+}
+
+TPlaceRun ChoosePlaceRun() { return __builtin_cpu_supports("avx2") ? PlaceRunAvx2 : PlaceRunPortable; }
+
+#else
+
+TPlaceRun ChoosePlaceRun() { return PlaceRunPortable; }
+
+#endif
+
+// `count` placements of one code, stopping once every cell of the region holds it: the rest
+// could only write the code again, so their draws are skipped in one jump. The placements go in
+// runs, each at least as long as the cells still open (fewer cannot close them all), and the
+// open cells are checked after each run. A run may go on past the placement that closed the
+// last cell; that changes nothing, since the random state after the phase depends only on the
+// number of draws. All this is exact only because the phase writes a single code; with a mix of
+// codes the last write would decide.
+void CoverPhase(TPlaceRun placeRun, TGameState& state, TRandomSource& random, const TRegion& region, TCellCode code,
+                std::int32_t count) {
+    if (count <= 0) return;
+    std::int32_t* cells = state.Board.Cells.data();
+    std::array<std::uint16_t, BoardCells> open;
+    std::uint32_t openCount = 0;
+    for (int r = 0; r < region.Rows; ++r)
+        for (int c = 0; c < region.Cols; ++c) {
+            const int cell = r * BoardCols + c;
+            open[openCount] = static_cast<std::uint16_t>(cell);
+            openCount += cells[cell] != code;
+        }
+
+    constexpr std::uint32_t ShortestRun = 8 * BlockPlacements;
+    std::uint64_t x = random.RandomState;
+    std::uint32_t left = static_cast<std::uint32_t>(count);
+    while (openCount != 0 && left != 0) {
+        const std::uint32_t run = std::min(
+            left, (std::max(openCount, ShortestRun) + BlockPlacements - 1) / BlockPlacements * BlockPlacements);
+        x = placeRun(cells, region, code, x, run);
+        left -= run;
+        std::uint32_t stillOpen = 0;
+        for (std::uint32_t i = 0; i < openCount; ++i) {
+            open[stillOpen] = open[i];
+            stillOpen += cells[open[i]] != code;
+        }
+        openCount = stillOpen;
+    }
+    random.RandomState = x;
+    SkipRandom(random, 2 * static_cast<std::uint64_t>(left));
+}
+
+// The plain way, for comparison.
+void PlaceUniformEach(TGameState& state, TRandomSource& random, TCellCode code, std::int32_t count) {
+    for (std::int32_t placed = 0; placed < count; ++placed) PlaceUniform(state, random, code);
+}
+
+void PlaceSpreadEach(TGameState& state, TRandomSource& random, TCellCode code, std::int32_t count) {
+    for (std::int32_t placed = 0; placed < count; ++placed) PlaceSpread(state, random, code);
+}
+
+void PlacePlayerAndStart(TGameState& state, TRandomSource& random) {
     state.PlayerCol = RandomBelow(random, BoardCols);
     state.PlayerRow = RandomBelow(random, BoardRows);
     state.Board.At(state.PlayerRow, state.PlayerCol) = ctPlayer;
@@ -93,11 +273,35 @@ void Generate(TGameState& state, TRandomSource& random, bool skip) {
     state.Paused = 0;
 }
 
+void Generate(TPlaceRun placeRun, TGameState& state, TRandomSource& random) {
+    const TRegion uniform(BoardRows, BoardCols), spread(SpreadRows(state), SpreadCols(state));
+    state.Board.Cells.fill(ctEarth);
+    CoverPhase(placeRun, state, random, uniform, ctWall, state.WallCount);
+    CoverPhase(placeRun, state, random, spread, ctBoulder, state.BoulderCount);
+    CoverPhase(placeRun, state, random, spread, ctEmpty, 30);
+    CoverPhase(placeRun, state, random, uniform, ctExit, state.ExitCount);
+    CoverPhase(placeRun, state, random, spread, ctInfotron, state.InfotronCount);
+    PlacePlayerAndStart(state, random);
+}
+
 }  // namespace
 
-void GenerateBoard(TGameState& state, TRandomSource& random) { Generate(state, random, true); }
+void GenerateBoard(TGameState& state, TRandomSource& random) {
+    static const TPlaceRun placeRun = ChoosePlaceRun();
+    Generate(placeRun, state, random);
+}
 
-void GenerateBoardOneByOne(TGameState& state, TRandomSource& random) { Generate(state, random, false); }
+void GenerateBoardPortable(TGameState& state, TRandomSource& random) { Generate(PlaceRunPortable, state, random); }
+
+void GenerateBoardOneByOne(TGameState& state, TRandomSource& random) {
+    state.Board.Cells.fill(ctEarth);
+    PlaceUniformEach(state, random, ctWall, state.WallCount);
+    PlaceSpreadEach(state, random, ctBoulder, state.BoulderCount);
+    PlaceSpreadEach(state, random, ctEmpty, 30);
+    PlaceUniformEach(state, random, ctExit, state.ExitCount);
+    PlaceSpreadEach(state, random, ctInfotron, state.InfotronCount);
+    PlacePlayerAndStart(state, random);
+}
 
 void DriftSpreadOffset(TGameState& state) {
     state.SpreadOffset = state.SpreadOffset + 1;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <random>
 
 #include "game/generator.h"
 #include "tests/support/board_text.h"
@@ -177,6 +178,37 @@ TEST(GenerateBoard, SeveralGenerationsInARowMatchOneByOne) {
     }
 }
 
+// Both ways of jumping, the vector one where the processor has it and the portable one, against
+// placing one by one.
+void ExpectBothEqualOneByOne(std::int32_t level, std::int32_t offset, std::uint64_t randomState) {
+    const TGameState start = StateForLevel(level, offset);
+    TGameState plain = start;
+    TRandomSource plainRandom{randomState};
+    GenerateBoardOneByOne(plain, plainRandom);
+    for (auto generate : {GenerateBoard, GenerateBoardPortable}) {
+        TGameState fast = start;
+        TRandomSource fastRandom{randomState};
+        generate(fast, fastRandom);
+        const bool portable = generate == GenerateBoardPortable;
+        EXPECT_EQ(fast, plain) << (portable ? "portable, " : "") << "Level " << level << ", SpreadOffset " << offset
+                               << ", random state " << randomState << fast.Board << plain.Board;
+        EXPECT_EQ(fastRandom, plainRandom) << (portable ? "portable, " : "") << "Level " << level << ", SpreadOffset "
+                                           << offset << ", random state " << randomState;
+    }
+}
+
+// Random states reach every bit pattern of the draws; the levels run from phases that place too
+// few to cover their cells, through those that just cover them, to those that cover them early.
+TEST(GenerateBoard, RandomLevelsAndStatesEqualOneByOne) {
+    std::mt19937_64 seed(7);
+    for (int i = 0; i < 120; ++i) {
+        const std::int32_t span = i % 2 ? 2000 : 100000;
+        const std::int32_t level = static_cast<std::int32_t>(seed() % (2 * span + 1)) - span;
+        const std::int32_t offset = static_cast<std::int32_t>(seed() % 11) - 5;
+        ExpectBothEqualOneByOne(level, offset, seed());
+    }
+}
+
 // One by one these take seconds, so they are checked against the draw count: the random state
 // must be the one after exactly every draw of the generation.
 TEST(GenerateBoard, HugeLevelsDrawEveryValue) {
@@ -207,6 +239,14 @@ TEST(GenerateBoardSlow, EndsOfTheRangeEqualOneByOneGeneration) {
         EXPECT_EQ(fast, plain) << "Level " << level << fast.Board << plain.Board;
         EXPECT_EQ(fastRandom, plainRandom) << "Level " << level;
     }
+}
+
+// The slowest generation known: its walls, boulders and exits take 21 680 placements to cover
+// their cells. Next to it, the same level from other random states.
+TEST(GenerateBoardSlow, SlowestKnownCaseEqualsOneByOne) {
+    ExpectBothEqualOneByOne(31606045, 3, 8545364749154022356ull);
+    ExpectBothEqualOneByOne(31606045, -5, 1);
+    ExpectBothEqualOneByOne(31606045, 5, 0xFFFFFFFFFFFFFFFFull);
 }
 
 }  // namespace grimstol

@@ -1,0 +1,64 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
+# Sourced by the end-to-end scripts: an Xvfb display of 1280 x 1024 of their own, a copy of the
+# tile pictures to start the game in, and helpers to find and measure its windows.
+#   needs TOOL...        exit 77 (skipped) unless every tool is installed
+#   start_xvfb           DISPLAY set to a fresh server; WORK is a scratch folder
+#   start_game GAME DIR  the game started in DIR with the caller's Qt platform unset; GAME_PID
+#   outer_rect WID       "LEFT TOP WIDTH HEIGHT" of the window with its frame
+set -u
+fail() { echo "e2e: $*" >&2; exit 1; }
+needs() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "e2e: SKIP: $tool is not installed"; exit 77; }
+    done
+}
+
+WORK="$(mktemp -d)"
+XVFB_PID="" GAME_PID="" WM_PID=""
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$WORK/display" ] && break
+        sleep 0.05
+    done
+    [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    export DISPLAY=":$(head -n1 "$WORK/display")"
+    unset WAYLAND_DISPLAY
+}
+
+start_game() {
+    (cd "$2" && exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$1") &
+    GAME_PID=$!
+}
+
+# The window's own rectangle plus the frame a window manager has put around it.
+outer_rect() {
+    local info x y w h l=0 r=0 t=0 b=0 extents
+    info="$(xwininfo -id "$1")" || return 1
+    x="$(awk '/Absolute upper-left X/ { print $4 }' <<<"$info")"
+    y="$(awk '/Absolute upper-left Y/ { print $4 }' <<<"$info")"
+    w="$(awk '/^ *Width:/ { print $2 }' <<<"$info")"
+    h="$(awk '/^ *Height:/ { print $2 }' <<<"$info")"
+    extents="$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ,)"
+    [ -n "$extents" ] && read -r l r t b <<<"$extents"
+    echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# Within TOLERANCE pixels of the screen's centre, frame included.
+centred() {
+    local left top width height
+    read -r left top width height < <(outer_rect "$1")
+    local dx=$((2 * left + width - 1280)) dy=$((2 * top + height - 1024))
+    [ "${dx#-}" -le $((2 * $2)) ] && [ "${dy#-}" -le $((2 * $2)) ]
+}

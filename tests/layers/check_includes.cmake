@@ -6,8 +6,8 @@
 #
 #   app -> ui -> platform, game; game depends on nothing of ours and on no library but the
 #   standard one; tools (the picture maker) depends on nothing of ours.
-# And ui/ reaches its controls only through the platform's operations: no Qt member called on
-# them (lower-case names), but for setObjectName.
+# And ui/ reaches its controls only through the platform's operations: no Qt member (a
+# lower-case name) called on them, but for setObjectName.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -54,8 +54,10 @@ foreach(source ${window_sources})
   set(number 0)
   foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
-    # A member call through a pointer, or a bare call of the window's own member.
-    string(REGEX MATCHALL "(->|^[ \t]*)[a-z][A-Za-z0-9_]*\\(" calls "${line}")
+    # A call on a component (numbered names, the labelled field's caption, a control being
+    # made), or a bare call of the window's own member. Qt's value types are not controls.
+    string(REGEX MATCHALL "(([A-Z][A-Za-z]*[0-9]+|EditLabel\\(\\)|control)->|^[ \t]*)[a-z][A-Za-z0-9_]*\\("
+      calls "${line}")
     foreach(call ${calls})
       if(NOT call MATCHES "setObjectName")
         string(STRIP "${call}" call)

@@ -218,27 +218,34 @@ TPlaceRun ChoosePlaceRun() { return PlaceRunPortable; }
 
 // `count` placements of one code, stopping once every cell of the region holds it: the rest
 // could only write the code again, so their draws are skipped in one jump. The placements go in
-// runs, each at least as long as the cells still open (fewer cannot close them all), and the
-// open cells are checked after each run. A run may go on past the placement that closed the
-// last cell; that changes nothing, since the random state after the phase depends only on the
-// number of draws. All this is exact only because the phase writes a single code; with a mix of
-// codes the last write would decide.
+// runs, each at least as long as the cells still open, since fewer cannot close them all, and the
+// open cells are checked after each run. The first run is as long as the region: no phase writes
+// a code an earlier one wrote, so all its cells start open. A run may go on past the placement
+// that closed the last cell; that changes nothing, since the random state after the phase depends
+// only on the number of draws. All this is exact only because the phase writes a single code;
+// with a mix of codes the last write would decide.
 void CoverPhase(TPlaceRun placeRun, TGameState& state, TRandomSource& random, const TRegion& region, TCellCode code,
                 std::int32_t count) {
     if (count <= 0) return;
     std::int32_t* cells = state.Board.Cells.data();
-    std::array<std::uint16_t, BoardCells> open;
-    std::uint32_t openCount = 0;
-    for (int r = 0; r < region.Rows; ++r)
-        for (int c = 0; c < region.Cols; ++c) {
-            const int cell = r * BoardCols + c;
-            open[openCount] = static_cast<std::uint16_t>(cell);
-            openCount += cells[cell] != code;
-        }
-
-    constexpr std::uint32_t ShortestRun = 8 * BlockPlacements;
     std::uint64_t x = random.RandomState;
     std::uint32_t left = static_cast<std::uint32_t>(count);
+    const std::uint32_t regionCells = static_cast<std::uint32_t>(region.Rows * region.Cols);
+    const std::uint32_t first = std::min(left, regionCells);
+    x = placeRun(cells, region, code, x, first);
+    left -= first;
+
+    std::array<std::uint16_t, BoardCells> open;
+    std::uint32_t openCount = 0;
+    if (left != 0)
+        for (int r = 0; r < region.Rows; ++r)
+            for (int c = 0; c < region.Cols; ++c) {
+                const int cell = r * BoardCols + c;
+                open[openCount] = static_cast<std::uint16_t>(cell);
+                openCount += cells[cell] != code;
+            }
+
+    constexpr std::uint32_t ShortestRun = 8 * BlockPlacements;
     while (openCount != 0 && left != 0) {
         const std::uint32_t run = std::min(
             left, (std::max(openCount, ShortestRun) + BlockPlacements - 1) / BlockPlacements * BlockPlacements);

@@ -23,8 +23,8 @@ void TImage::paintEvent(QPaintEvent*) {
 }
 
 void UseReadableDisabledText(QWidget& control) {
-    // 4.5 : 1 against the light face of a field or of the window.
-    const QColor grey(109, 109, 109);
+    // 5 : 1 against the light face of a field or of the window.
+    const QColor grey(102, 102, 102);
     QPalette colours = control.palette();
     colours.setColor(QPalette::Disabled, QPalette::Text, grey);
     colours.setColor(QPalette::Disabled, QPalette::WindowText, grey);

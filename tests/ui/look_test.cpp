@@ -77,9 +77,9 @@ TInk InkOf(const QImage& grab, int inset) {
     return ink;
 }
 
-// A minus sign: a short bar, much wider than it is tall; a digit is taller than it is wide.
+// A minus sign: a bar one or two pixels high; a digit's first strokes run most of the line's height.
 bool StartsWithAMinus(const TInk& ink) {
-    return ink.Found && ink.FirstGlyph.height() <= 2 && ink.FirstGlyph.width() >= 3;
+    return ink.Found && ink.FirstGlyph.height() <= 2 && ink.FirstGlyph.width() >= ink.FirstGlyph.height();
 }
 
 struct TLook : ::testing::Test, TWindowFixture {

@@ -244,7 +244,7 @@ TEST_P(TBadFiles, FrameStopsOrDrawsAtOwnSizeThenTheGameGoesOnAndMends) {
         EXPECT_EQ(State.LevelOver, 0);
 
         Form.Timer1->DoTimer();
-        EXPECT_EQ(answerer.Texts(), QStringList({error, error})) << "shown again once the first box is closed";
+        EXPECT_EQ(answerer.Texts(), QStringList{error}) << "not shown again before a frame has run whole";
     } else {
         EXPECT_TRUE(answerer.Seen.empty());
         EXPECT_TRUE(BoardShows([&](int i) {
@@ -266,9 +266,16 @@ TEST_P(TBadFiles, FrameStopsOrDrawsAtOwnSizeThenTheGameGoesOnAndMends) {
     Mend(File);
     State.TimeLeft = 10;
     Form.Timer1->DoTimer();
-    EXPECT_EQ(answerer.Texts().size(), fails ? 2 : 0);
+    EXPECT_EQ(answerer.Texts().size(), fails ? 1 : 0);
     EXPECT_TRUE(BoardShowsItsTiles());
     EXPECT_EQ(Status(), StatusOfState());
+
+    if (fails) {
+        // Spoilt again after a whole frame: reported again.
+        Bad.Spoil(File);
+        Form.Timer1->DoTimer();
+        EXPECT_EQ(answerer.Texts().size(), 2);
+    }
 }
 
 const char* const SpoiltFiles[] = {"zo.bmp", "B2.bmp", "in.bmp"};

@@ -227,16 +227,21 @@ TEST_F(TFrames, MissingPictureStopsTheFrameAtItsFirstCellAndIsShownOnce) {
     EXPECT_EQ(Form.Edit4->Text(), statusBefore);
     EXPECT_EQ(State.LevelOver, 0);
 
-    // Closed, the next failure is shown again.
+    // Closed, the same failure is not shown again until a frame has run whole.
     Form.Timer1->DoTimer();
-    EXPECT_EQ(answerer.Seen.size(), 2u);
+    EXPECT_EQ(answerer.Seen.size(), 1u);
 
     Tiles.Restore("in.bmp");
     State.TimeLeft = 10;
     Form.Timer1->DoTimer();
-    EXPECT_EQ(answerer.Seen.size(), 2u);
+    EXPECT_EQ(answerer.Seen.size(), 1u);
     EXPECT_TRUE(ShowsTile(Window.GrabBoard(), Cell(5, 10), TTileFolder::ColourOf("in.bmp")));
     EXPECT_EQ(Form.Edit4->Text(), "999");
+
+    // Gone again after that whole frame: reported again.
+    Tiles.Remove("in.bmp");
+    Form.Timer1->DoTimer();
+    EXPECT_EQ(answerer.Seen.size(), 2u);
 }
 
 TEST_F(TFrames, BrokenPictureIsReportedAsNotValid) {

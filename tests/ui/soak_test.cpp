@@ -136,6 +136,20 @@ private:
     std::string broken_;
     std::deque<std::string> recent_;
     std::vector<QString> errorTexts_;  // of every error box, in order
+    // The error box last shown: its handler does not show the same text
+    // again until it has once run to its end.
+    const QObject* heldBy_ = nullptr;
+    QString heldText_;
+    // Whether handler's error text is to be shown; if so, it is held from now on.
+    bool ShowsError(const QObject* handler, const QString& text) {
+        if (Application->ErrorBoxOpen() || (heldBy_ == handler && heldText_ == text)) return false;
+        heldBy_ = handler;
+        heldText_ = text;
+        return true;
+    }
+    void RanToItsEnd(const QObject* handler) {
+        if (heldBy_ == handler) heldBy_ = nullptr;
+    }
 
     TForm1& Form() { return *window_->Form; }
     TGameState& State() { return window_->State; }
@@ -150,6 +164,7 @@ private:
             timer->SetInterval(NeverByTheClock);
         generated_ = false;
         sessionEnded_ = false;
+        heldBy_ = nullptr;
         ++Sessions;
     }
 
@@ -348,11 +363,14 @@ private:
         const std::size_t errorsBefore = errorTexts_.size();
         const long boxesBefore = Boxes;
         const QStringList statusBefore = Status();
+        const QString error = stopsAt ? QStringLiteral("Cannot open file ") + stopsAt : QString();
+        const bool shows = stopsAt && ShowsError(form.Timer1, error);
         ++Frames;
         form.Timer1->DoTimer();
         const std::size_t errors = errorTexts_.size() - errorsBefore;
 
         if (!stopsAt) {
+            RanToItsEnd(form.Timer1);
             if (errors != 0) Break("an error box from a frame with every file there");
             if (Status() != ExpectedStatus())
                 Break("status fields " + Status().join(' ').toStdString() + " after a frame, state " +
@@ -371,9 +389,9 @@ private:
         if (boxOpen) {
             ++FailedUnderErrorBox;
             if (errors != 0) Break("an error shown while another error box was open");
-        } else if (errors != 1 || errorTexts_[errorsBefore] != QStringLiteral("Cannot open file ") + stopsAt) {
+        } else if (errors != (shows ? 1u : 0u) || (shows && errorTexts_[errorsBefore] != error)) {
             Break("a frame stopped by a missing " + std::string(stopsAt) + " showed " + std::to_string(errors) +
-                  " error boxes");
+                  " error boxes, " + (shows ? "not 1" : "the same error again before a frame ran whole"));
         }
     }
 
@@ -398,16 +416,19 @@ private:
         const QString text = QString::fromUtf8(entry.Text);
         const std::int32_t before = stored;
         const std::size_t errorsBefore = errorTexts_.size();
+        const QString shown = '\'' + text + QStringLiteral("' is not a valid floating point value");
+        const bool shows = !entry.Value && ShowsError(field, shown);
         field->SetText(text);
         QTest::mouseDClick(field, Qt::LeftButton);
         const std::size_t errors = errorTexts_.size() - errorsBefore;
         if (entry.Value) {
+            RanToItsEnd(field);
             if (errors != 0 || stored != *entry.Value || field->isVisible())
                 Break("entry '" + std::string(entry.Text) + "' not taken as " + std::to_string(*entry.Value));
         } else {
-            const QString shown = '\'' + text + QStringLiteral("' is not a valid floating point value");
-            if (errors != 1 || errorTexts_[errorsBefore] != shown || !field->isVisible())
-                Break("entry '" + std::string(entry.Text) + "' not rejected with one error box");
+            if (errors != (shows ? 1u : 0u) || (shows && errorTexts_[errorsBefore] != shown) || !field->isVisible())
+                Break("entry '" + std::string(entry.Text) + "' not rejected with " + (shows ? "one" : "no new") +
+                      " error box");
             // The level is only ever written by the entry and a win, and no key is pressed under the box.
             if (field == Form().Edit1 && stored != before) Break("rejected level entry changed the level");
         }

@@ -57,21 +57,22 @@ void PlaceSpread(TGameState& state, TRandomSource& random, TCellCode code) {
 
 namespace {
 
-// The remainder of a draw v < 2^31 by d from 1 to 32 without a division. With w the bit width of
-// d - 1, k = 31 + w and m = ceil(2^k / d) = (2^k + e) / d where 0 <= e < d <= 2^w: v * m / 2^k
-// exceeds v / d by v * e / (d * 2^k) < 1 / d, too little to reach the next integer, so the
-// quotient (v * m) >> k is exact; and m < 2^32, so it is one 32 x 32 -> 64 bit product.
+// The remainder of a draw v < 2^31 by d from 9 to 32 without a division. With k = 35 for d up to
+// 16 and 36 above, m = ceil(2^k / d) = (2^k + e) / d where 0 <= e < d <= 2^(k - 31), so v * m / 2^k
+// exceeds v / d by v * e / (d * 2^k) < 1 / d, too little to reach the next integer: the quotient
+// (v * m) >> k is exact. m < 2^32, so it is one 32 x 32 -> 64 bit product; for k = 35 the draw is
+// doubled instead, so that every divisor shifts by 36 and the vector loop shifts by a constant.
 struct TDivider {
     explicit TDivider(std::uint32_t d)
         : D(d),
-          Shift(31 + std::bit_width(d - 1)),
-          M(static_cast<std::uint32_t>(((std::uint64_t{1} << Shift) + d - 1) / d)) {}
+          Doubled(d <= 16),
+          M(static_cast<std::uint32_t>(((std::uint64_t{1} << (Doubled ? 35 : 36)) + d - 1) / d)) {}
     std::uint32_t Mod(std::uint32_t v) const {
-        return v - static_cast<std::uint32_t>((std::uint64_t{v} * M) >> Shift) * D;
+        return v - static_cast<std::uint32_t>(((std::uint64_t{v} << (Doubled ? 1 : 0)) * M) >> 36) * D;
     }
 
     std::uint32_t D;
-    int Shift;
+    bool Doubled;
     std::uint32_t M;
 };
 
@@ -180,22 +181,30 @@ GRIMSTOL_AVX2_FUNCTION inline __m256i LaneDraws(int at, __m256i xLo, __m256i xHi
     return _mm256_and_si256(_mm256_add_epi32(_mm256_srli_epi64(low, 32), cross), _mm256_set1_epi64x(0x7FFFFFFF));
 }
 
-GRIMSTOL_AVX2_FUNCTION inline __m256i LaneMod(__m256i v, __m256i m, __m128i shift, __m256i d) {
-    return _mm256_sub_epi32(v, _mm256_mul_epu32(_mm256_srl_epi64(_mm256_mul_epu32(v, m), shift), d));
-}
+struct TLaneDivider {
+    GRIMSTOL_AVX2_FUNCTION explicit TLaneDivider(const TDivider& div)
+        : D(_mm256_set1_epi64x(div.D)),
+          M(_mm256_set1_epi64x(div.M)),
+          Doubling(_mm256_set1_epi64x(div.Doubled ? -1 : 0)) {}
+    GRIMSTOL_AVX2_FUNCTION __m256i Mod(__m256i v) const {
+        const __m256i scaled = _mm256_add_epi64(v, _mm256_and_si256(v, Doubling));
+        return _mm256_sub_epi32(v, _mm256_mul_epu32(_mm256_srli_epi64(_mm256_mul_epu32(scaled, M), 36), D));
+    }
+
+    __m256i D, M, Doubling;
+};
 
 GRIMSTOL_AVX2_FUNCTION std::uint64_t PlaceRunAvx2(std::int32_t* cells, const TRegion& region, std::int32_t code,
                                                   std::uint64_t x, std::uint32_t placements) {
-    const __m256i rowD = _mm256_set1_epi64x(region.RowDiv.D), rowM = _mm256_set1_epi64x(region.RowDiv.M);
-    const __m256i colD = _mm256_set1_epi64x(region.ColDiv.D), colM = _mm256_set1_epi64x(region.ColDiv.M);
-    const __m128i rowShift = _mm_cvtsi32_si128(region.RowDiv.Shift), colShift = _mm_cvtsi32_si128(region.ColDiv.Shift);
+    const TLaneDivider rowDiv(region.RowDiv), colDiv(region.ColDiv);
     const __m256i boardCols = _mm256_set1_epi64x(BoardCols);
     for (; placements >= BlockPlacements; placements -= BlockPlacements) {
         const __m256i xLo = _mm256_set1_epi64x(static_cast<std::int64_t>(x & 0xFFFFFFFFu));
         const __m256i xHi = _mm256_set1_epi64x(static_cast<std::int64_t>(x >> 32));
+#pragma GCC unroll 4
         for (int q = 0; q < BlockPlacements / 4; ++q) {
-            const __m256i col = LaneMod(LaneDraws(8 * q, xLo, xHi), colM, colShift, colD);
-            const __m256i row = LaneMod(LaneDraws(8 * q + 4, xLo, xHi), rowM, rowShift, rowD);
+            const __m256i col = colDiv.Mod(LaneDraws(8 * q, xLo, xHi));
+            const __m256i row = rowDiv.Mod(LaneDraws(8 * q + 4, xLo, xHi));
             const __m256i cell = _mm256_add_epi32(_mm256_mul_epu32(row, boardCols), col);
             const __m128i low = _mm256_castsi256_si128(cell), high = _mm256_extracti128_si256(cell, 1);
             cells[_mm_cvtsi128_si32(low)] = code;

@@ -80,7 +80,9 @@ BENCHMARK(BM_GenerateBoardOneByOne)->Arg(200000000)->Iterations(1)->Unit(benchma
 
 void BM_GenerateWorstCase(benchmark::State& bench) { TimeGeneration<GenerateBoard>(bench, WorstCase); }
 void BM_GenerateWorstCaseOneByOne(benchmark::State& bench) { TimeGeneration<GenerateBoardOneByOne>(bench, WorstCase); }
+void BM_GenerateWorstCasePortable(benchmark::State& bench) { TimeGeneration<GenerateBoardPortable>(bench, WorstCase); }
 BENCHMARK(BM_GenerateWorstCase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenerateWorstCasePortable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenerateWorstCaseOneByOne)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Generations of random (Level, SpreadOffset, random state) from a fixed seed, each timed on its
@@ -174,6 +176,7 @@ public:
         for (const char* level : {"1", "50", "1000000", "200000000"})
             ratio(std::string("BM_GenerateBoardOneByOne/") + level, std::string("BM_GenerateBoard/") + level);
         ratio("BM_GenerateWorstCaseOneByOne/", "BM_GenerateWorstCase/");
+        ratio("BM_GenerateWorstCasePortable/", "BM_GenerateWorstCase/");
         ratio("BM_GenerateWorstCase/", "BM_GenerateBoard/1000000");
     }
 

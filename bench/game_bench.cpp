@@ -85,10 +85,13 @@ BENCHMARK(BM_GenerateWorstCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenerateWorstCasePortable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenerateWorstCaseOneByOne)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The slowest case of the last sweep, for the summary.
+std::string SlowestOfSweep;
+
 // Generations of random (Level, SpreadOffset, random state) from a fixed seed, each timed on its
 // own as the fastest of a few runs, so that an interrupt does not pass for a slow board.
 void BM_GenerateSweep(benchmark::State& bench) {
-    constexpr int Cases = 10000, Runs = 3;
+    constexpr int Cases = 10000, Runs = 5;
     std::mt19937_64 seed(20260101);
     std::vector<TCase> cases(Cases);
     for (TCase& c : cases) {
@@ -122,8 +125,11 @@ void BM_GenerateSweep(benchmark::State& bench) {
     bench.counters["p99_us"] = sorted[sorted.size() * 99 / 100];
     bench.counters["worst_us"] = sorted.back();
     const TCase& w = cases[worst];
-    bench.SetLabel("slowest: Level " + std::to_string(w.Level) + ", SpreadOffset " + std::to_string(w.SpreadOffset) +
-                   ", random state " + std::to_string(w.RandomState));
+    char slowest[128];
+    std::snprintf(slowest, sizeof slowest, "Level %d, SpreadOffset %d, random state %llu: %.1f us", w.Level,
+                  w.SpreadOffset, static_cast<unsigned long long>(w.RandomState), sorted.back());
+    SlowestOfSweep = slowest;
+    bench.SetLabel("slowest: " + SlowestOfSweep);
 }
 BENCHMARK(BM_GenerateSweep)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -178,6 +184,7 @@ public:
         ratio("BM_GenerateWorstCaseOneByOne/", "BM_GenerateWorstCase/");
         ratio("BM_GenerateWorstCasePortable/", "BM_GenerateWorstCase/");
         ratio("BM_GenerateWorstCase/", "BM_GenerateBoard/1000000");
+        if (!SlowestOfSweep.empty()) std::printf("slowest of the last sweep: %s\n", SlowestOfSweep.c_str());
     }
 
 private:

@@ -60,8 +60,9 @@ namespace {
 // The remainder of a draw v < 2^31 by d from 9 to 32 without a division. With k = 35 for d up to
 // 16 and 36 above, m = ceil(2^k / d) = (2^k + e) / d where 0 <= e < d <= 2^(k - 31), so v * m / 2^k
 // exceeds v / d by v * e / (d * 2^k) < 1 / d, too little to reach the next integer: the quotient
-// (v * m) >> k is exact. m < 2^32, so it is one 32 x 32 -> 64 bit product; for k = 35 the draw is
-// doubled instead, so that every divisor shifts by 36 and the vector loop shifts by a constant.
+// (v * m) >> k is exact. m < 2^32, so it is one 32 x 32 -> 64 bit product. For k = 35 the quotient
+// is taken as (2v * m) >> 36, so that every divisor shifts by 36 and the vector loop shifts by a
+// constant. (Also checked against division for every draw and every such divisor.)
 struct TDivider {
     explicit TDivider(std::uint32_t d)
         : D(d),
@@ -76,7 +77,8 @@ struct TDivider {
     std::uint32_t M;
 };
 
-// Where the placements of a phase land: the whole board or the spread region.
+// Where the placements of a phase land: the whole board or the spread region, whose bounds stay
+// in 10 to 30.
 struct TRegion {
     TRegion(std::int32_t rows, std::int32_t cols)
         : Rows(rows), Cols(cols), RowDiv(static_cast<std::uint32_t>(rows)), ColDiv(static_cast<std::uint32_t>(cols)) {}
@@ -127,9 +129,11 @@ std::uint64_t PlaceOneAfterAnother(std::int32_t* cells, const TRegion& region, s
     return x;
 }
 
-std::uint64_t PlaceRunPortable(std::int32_t* cells, const TRegion& region, std::int32_t code, std::uint64_t x,
+std::uint64_t PlaceRunPortable(std::int32_t* cells, const TRegion& shared, std::int32_t code, std::uint64_t x,
                                std::uint32_t placements) {
+    const TRegion region = shared;  // a copy the stores to the cells cannot alias
     for (; placements >= BlockPlacements; placements -= BlockPlacements) {
+#pragma GCC unroll 8
         for (int p = 0; p < BlockPlacements; ++p) {
             const std::uint32_t colDraw = DrawOf(Jumps.Mul[2 * p + 1] * x + Jumps.Add[2 * p + 1]);
             const std::uint32_t rowDraw = DrawOf(Jumps.Mul[2 * p + 2] * x + Jumps.Add[2 * p + 2]);
@@ -142,8 +146,8 @@ std::uint64_t PlaceRunPortable(std::int32_t* cells, const TRegion& region, std::
 
 #if defined(GRIMSTOL_GENERATOR_AVX2)
 
-// Four placements at a time, one in each 64-bit lane; this is several times faster than the
-// portable loop, which the multiplications bound. A lane's draw is bits 32 to 62 of Mul * x + Add:
+// Four placements at a time, one in each 64-bit lane: over twice as fast as the portable loop,
+// which the multiplications bound. A lane's draw is bits 32 to 62 of Mul * x + Add:
 // below 2^64 only the low halves of the cross products matter, so three 32 x 32 -> 64 bit
 // products make it.
 struct TLaneJumps {

@@ -15,6 +15,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include "game/flow.h"
 #include "game/state.h"
 #include "platform/picturecache.h"
@@ -146,6 +148,8 @@ BENCHMARK(BM_FrameAfterRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // prints the ratios once all have run.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
+    TRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {

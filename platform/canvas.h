@@ -6,12 +6,22 @@
 #include <QRect>
 #include <QWidget>
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 namespace grimstol {
 
 // What is drawn on a window: pictures go straight onto it, over its
 // controls, and stay until the window repaints that part, which happens
 // wherever a control is shown, hidden, moved or resized. The surface covers
 // one rectangle of the window's client area; drawing outside it is dropped.
+//
+// The drawings of a batch are remembered in their order. The next batch
+// copies only what differs, turn by turn: a picture that is the very picture
+// already standing at its place, with nothing drawn over it or forgotten
+// since, is not copied again. Only the pixels that change are handed to the
+// window's repaint.
 class TCanvas : public QWidget {
 public:
     explicit TCanvas(QWidget* window);
@@ -22,30 +32,103 @@ public:
     // The picture with its top-left corner at (x, y) of the client area, at
     // its own size, replacing the pixels under it. An empty picture draws
     // nothing.
-    void Draw(int x, int y, const QImage& picture);
+    void Draw(int x, int y, const QImage& picture) {
+        const qint64 key = picture.cacheKey();
+        // The same picture as in this turn of the last batch, at the same place (equal keys,
+        // equal sizes): mostly every turn of a frame.
+        if (batch_ > 0 && turn_ < standing_.size()) {
+            const TStanding& standing = standing_[turn_];
+            if (standing.Key == key && standing.Place.x() == x && standing.Place.y() == y) {
+                ++turn_;
+                return;
+            }
+        }
+        DrawNew(x, y, picture, key);
+    }
 
     // The window repaints clientRect: what was drawn there is gone.
     void Forget(const QRect& clientRect);
 
     // What lies on the window, in area coordinates; transparent where
-    // nothing drawn remains.
+    // nothing drawn remains. Up to date outside a batch.
     const QImage& Surface() const { return surface_; }
 
-    // Drawings between BeginBatch and EndBatch reach the screen together.
+    // Drawings between BeginBatch and EndBatch reach the surface and the
+    // screen together, at EndBatch.
     void BeginBatch() { ++batch_; }
     void EndBatch();
+
+    // Pixels copied onto the surface since it was made, for measurements.
+    std::uint64_t PixelsCopied() const { return pixelsCopied_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A picture laid on the surface: its place in client coordinates at its
+    // own size, and the part of it on the surface, in area coordinates.
+    struct TStanding {
+        QRect Place;
+        QRect Local;
+        qint64 Key = 0;  // the picture's identity: equal keys, equal pixels
+        QImage Picture;
+    };
+    // A turn of this batch that is not the standing picture of its turn.
+    struct TChange {
+        std::size_t Turn;
+        TStanding Drawing;
+    };
+
+    void DrawNew(int x, int y, const QImage& picture, qint64 key);
+    // Lays the batch's drawings onto the surface; see canvas.cpp.
+    void Apply();
+    // Copies the part of the drawing that lies in clip (area coordinates).
+    void Copy(const TStanding& drawing, const QRect& clip);
+    QRect Local(const QRect& clientRect) const { return (clientRect & area_).translated(-area_.topLeft()); }
+
+    // Pixels of the surface that a drawing of this batch has written, or
+    // that the last batch no longer tells (Lost), in area coordinates;
+    // binned, when there are many, so that a drawing finds those under it
+    // quickly.
+    struct TDirty {
+        QRect Rect;
+        bool Lost;
+    };
+    void MarkDirty(const QRect& areaRect, bool lost);
+    void Bin(int dirty);
+    template <class TVisit>
+    void ForEachDirtyUnder(const QRect& areaRect, TVisit visit);
+    void ClearDirty();
+
     void Changed(const QRect& areaRect);
     // Asks for the repaint of everything changed since the last one.
     void Flush();
 
     QImage surface_;
-    QRect pending_;
+    QRect area_;
     int batch_ = 0;
+    std::size_t turn_ = 0;             // drawings of this batch so far
+    std::vector<TChange> changes_;     // those that are not the standing picture, in order
+    std::size_t moved_ = 0;            // turns placed otherwise than in the last batch
+    std::vector<TStanding> standing_;  // the last batch's, turn by turn
+    std::vector<QRect> forgotten_;     // area rectangles lost since
+
+    static constexpr int BinSize = 16;
+    int binColumns_ = 0, binRows_ = 0;
+    std::vector<int> binHead_;  // first entry of each bin's list, or -1
+    struct TBinEntry {
+        int Dirty, Next;
+    };
+    std::vector<TBinEntry> binEntries_;
+    std::vector<int> binsUsed_;
+    std::vector<TDirty> dirty_;
+    std::size_t binned_ = 0;  // dirty_ before this are in the bins
+    QRect dirtyBounds_;
+    std::vector<std::uint32_t> dirtySeen_;
+    std::uint32_t visit_ = 0;
+
+    std::vector<QRect> changed_;  // area rectangles to repaint, in drawing order
+    std::uint64_t pixelsCopied_ = 0;
 };
 
 // Holds a batch open for one scope, also when an error leaves it.

@@ -23,14 +23,25 @@ bool TPictureCache::ReadStamp(const char* fileName, TStamp& stamp) {
 }
 
 const QImage& TPictureCache::Load(const char* fileName) {
+    // Callers mostly pass the same few names by the same pointers: look for the pointer first,
+    // and still compare the name, since a buffer may have been written over.
     TEntry* entry = nullptr;
     for (TEntry& e : entries_) {
-        if (e.Name == fileName) {
+        if (e.LastAskedAs == fileName && e.Name == fileName) {
             entry = &e;
             break;
         }
     }
-    if (!entry) entry = &entries_.emplace_back(TEntry{fileName, QImage(), TStamp(), false, 0});
+    if (!entry) {
+        for (TEntry& e : entries_) {
+            if (e.Name == fileName) {
+                entry = &e;
+                break;
+            }
+        }
+        if (!entry) entry = &entries_.emplace_back(TEntry{fileName, nullptr, QImage(), TStamp(), false, 0});
+        entry->LastAskedAs = fileName;
+    }
 
     if (entry->CheckedRound == round_ && entry->Loaded) return entry->Picture;
 

@@ -27,10 +27,6 @@ const char* TilePictureFile(std::int32_t code) {
     }
 }
 
-void LoadTilePicture(TForm1& window, std::int32_t code) {
-    if (const char* file = TilePictureFile(code)) window.Image1->SetPicture(window.TilePictures.Load(file));
-}
-
 namespace {
 
 void SetStatus(TEdit* field, std::int32_t value) {
@@ -44,11 +40,29 @@ void TForm1::Timer1Timer(TObject*) {
     // Each file is looked at once per frame, so a missing one stops the frame at its first cell.
     TilePictures.BeginRound();
     {
+        // The picture of each code once looked up in this frame. Image1 takes the last one loaded
+        // when the frame ends or fails: nothing can look at it between two cells.
+        const QImage* loaded[ctInfotron + 1] = {};
+        const QImage* current = &Image1->Picture();
+        struct THandBack {
+            TImage* Image;
+            const QImage*& Current;
+            ~THandBack() {
+                if (Image->Picture().cacheKey() != Current->cacheKey()) Image->SetPicture(*Current);
+            }
+        } handBack{Image1, current};
         TCanvasBatch batch(*Canvas());
         for (int row = 0; row < BoardRows; ++row) {
             for (int col = 0; col < BoardCols; ++col) {
-                LoadTilePicture(*this, State.Board.At(row, col));
-                Canvas()->Draw(BoardLeft + TileSize * col, TileSize * row, Image1->Picture());
+                const std::int32_t code = State.Board.At(row, col);
+                if (code >= 0 && code <= ctInfotron) {
+                    const QImage*& picture = loaded[code];
+                    if (!picture) {
+                        if (const char* file = TilePictureFile(code)) picture = &TilePictures.Load(file);
+                    }
+                    if (picture) current = picture;
+                }
+                Canvas()->Draw(BoardLeft + TileSize * col, TileSize * row, *current);
             }
         }
     }

@@ -17,7 +17,9 @@ namespace {
 TEST(Translations, TheQuestionBoxSaysOtmenaUnderARussianLocale) {
     const bool russian = QLocale::system().uiLanguages().join(u' ').startsWith(QLatin1String("ru"));
     // Run on its own under LANGUAGE=ru, the locale must have been taken.
-    if (qEnvironmentVariableIsSet("GRIMSTOL_EXPECT_RUSSIAN")) ASSERT_TRUE(russian);
+    if (qEnvironmentVariableIsSet("GRIMSTOL_EXPECT_RUSSIAN")) {
+        ASSERT_TRUE(russian);
+    }
     if (!russian) GTEST_SKIP() << "the locale is not Russian; run with LANGUAGE=ru";
     ASSERT_TRUE(Application->LoadTranslations()) << "no Qt translations for Russian (qt6-translations-l10n)";
     TBoxAnswerer answerer({anCancel});

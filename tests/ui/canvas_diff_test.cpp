@@ -1,0 +1,373 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
+// The window's drawing against a plain model of it: every frame redraws every cell from the
+// files as they are, a repaint clears what it covers. Random boards and random sequences of
+// steps, moves, falls, repaints, pictures shown and hidden, tile files swapped for pictures of
+// other sizes, removed, spoilt and restored; after every frame the window's surface and the
+// model's are equal pixel for pixel.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QScreen>
+
+#include <cstring>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "platform/canvas.h"
+#include "platform/errors.h"
+#include "tests/support/board_text.h"
+#include "ui/frame.h"
+
+namespace grimstol {
+namespace {
+
+const char* const TileFiles[] = {"B1.bmp", "B2.bmp", "my.bmp", "BL.bmp", "sn.bmp", "Ex.bmp", "zo.bmp", "in.bmp"};
+
+// What a tile file holds as far as the model knows.
+struct TFileModel {
+    enum TKind { fkThere, fkAway, fkSpoilt } Kind = fkThere;
+    QImage Picture;  // as the surface holds it, when there
+};
+
+struct TCanvasDiff : ::testing::Test {
+    TTileFolder Tiles;
+    TWindowFixture Window;
+    TForm1& Form = *Window.Form;
+    TGameState& State = Window.State;
+    std::mt19937 Random;
+    std::map<std::string, TFileModel> Files;
+    QImage Model;       // the surface as a full redraw of every cell leaves it
+    QImage LastLoaded;  // the model's Image1
+    QImage Fresh;       // the window painted afresh
+    std::ostringstream Log;
+
+    TCanvasDiff() {
+        for (const char* name : TileFiles)
+            Files[name] = {TFileModel::fkThere, Surfaced(PlainTile(TTileFolder::ColourOf(name)))};
+        Window.StartLevelOn({"P"}, '.');
+        Model = QImage(Area().size(), QImage::Format_ARGB32_Premultiplied);
+        Model.fill(Qt::transparent);
+    }
+
+    QRect Area() const { return Form.Canvas()->Area(); }
+    QRect ShownRect() const { return Area() & Form.rect(); }
+    // What the window last handed to the screen.
+    QImage Shown() const {
+        const QRect rect = ShownRect();
+        return Form.screen()
+            ->grabWindow(Form.winId(), rect.x(), rect.y(), rect.width(), rect.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    static QImage Surfaced(const QImage& picture) {
+        return picture.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(Random); }
+
+    // The model's frame; returns whether it runs to its end.
+    bool ModelFrame() {
+        QPainter painter(&Model);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (int row = 0; row < BoardRows; ++row) {
+            for (int col = 0; col < BoardCols; ++col) {
+                if (const char* file = TilePictureFile(State.Board.At(row, col))) {
+                    const TFileModel& model = Files[file];
+                    if (model.Kind != TFileModel::fkThere) return false;
+                    LastLoaded = model.Picture;
+                }
+                if (!LastLoaded.isNull())
+                    painter.drawImage(QPoint(BoardLeft + TileSize * col, TileSize * row) - Area().topLeft(),
+                                      LastLoaded);
+            }
+        }
+        return true;
+    }
+
+    void ModelRepaint(const QRect& clientRect) {
+        QPainter painter(&Model);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(clientRect.translated(-Area().topLeft()), Qt::transparent);
+    }
+
+    QImage NoisePicture(int width, int height) {
+        QImage picture(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) picture.setPixel(x, y, 0xff000000u | (Random() & 0xffffffu));
+        return picture;
+    }
+
+    int RandomCode() {
+        static const std::int32_t codes[] = {
+            ctEmpty,   ctEmpty,    ctEarth, ctEarth,          ctEarth,    ctWall,         ctWall, ctBoulder,
+            ctBoulder, ctInfotron, ctExit,  ctFallingBoulder, ctReserved, ctLandedMarker, 42,     -1};
+        return codes[Below(static_cast<int>(std::size(codes)))];
+    }
+
+    void Step() {
+        switch (Below(13)) {
+        case 0:
+        case 1: {  // a step of the player, digging or walking
+            const int dr[] = {0, 1, 0, -1}, dc[] = {1, 0, -1, 0};
+            const int d = Below(4);
+            State.Board.At(State.PlayerRow, State.PlayerCol) = ctEmpty;
+            State.PlayerRow = (State.PlayerRow + dr[d] + BoardRows) % BoardRows;
+            State.PlayerCol = (State.PlayerCol + dc[d] + BoardCols) % BoardCols;
+            State.Board.At(State.PlayerRow, State.PlayerCol) = ctPlayer;
+            Log << "move ";
+            break;
+        }
+        case 2: {  // boulders over empty cells fall one row
+            for (int row = BoardRows - 2; row >= 0; --row)
+                for (int col = 0; col < BoardCols; ++col)
+                    if (State.Board.At(row, col) == ctBoulder && State.Board.At(row + 1, col) == ctEmpty) {
+                        State.Board.At(row, col) = ctEmpty;
+                        State.Board.At(row + 1, col) = ctFallingBoulder;
+                    }
+            Log << "fall ";
+            break;
+        }
+        case 3: {
+            // A few, as in play, or many, as when much falls at once.
+            for (int n = 1 + Below(Below(4) == 0 ? 80 : 6); n > 0; --n)
+                State.Board.At(Below(BoardRows), Below(BoardCols)) = RandomCode();
+            Log << "cells ";
+            break;
+        }
+        case 4: {
+            for (std::int32_t& cell : State.Board.Cells) cell = RandomCode();
+            Log << "board ";
+            break;
+        }
+        case 5: {  // the window repaints a part of itself, as a closed box makes it
+            const QRect rect(Below(1000), Below(640), 1 + Below(300), 1 + Below(300));
+            Form.Canvas()->Forget(rect);
+            ModelRepaint(rect);
+            Log << "repaint(" << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height() << ") ";
+            break;
+        }
+        case 6: {  // the explosion picture shown, hidden or moved over the board
+            TImage* image = Form.Image2;
+            const QRect before = image->geometry();
+            const bool wasShown = image->isVisible();
+            if (Below(2) == 0) {
+                Form.PlaceExplosion(BoardLeft + Below(BoardCols * TileSize), Below(BoardRows * TileSize));
+            } else {
+                Form.SetExplosionVisible(!wasShown);
+            }
+            if (wasShown) ModelRepaint(before);
+            if (image->isVisible()) ModelRepaint(image->geometry());
+            Log << "explosion(" << image->isVisible() << ") ";
+            break;
+        }
+        case 7: {  // the welcome picture
+            const bool shown = !Form.Image3->isVisible();
+            Form.SetWelcomeVisible(shown);
+            ModelRepaint(Form.Image3->geometry());
+            Log << "welcome(" << shown << ") ";
+            break;
+        }
+        case 8:
+        case 9: {  // a tile file written afresh, mostly at another size
+            const char* name = TileFiles[Below(8)];
+            TFileModel& model = Files[name];
+            if (model.Kind == TFileModel::fkAway) break;
+            const int sizes[] = {30, 30, 1, 28, 29, 31, 32, 45, 61, 90};
+            const int width = Below(4) == 0 ? 1 + Below(70) : sizes[Below(10)];
+            const int height = Below(4) == 0 ? 1 + Below(70) : width;
+            const QImage picture = NoisePicture(width, height);
+            Tiles.Replace(name, picture);
+            model = {TFileModel::fkThere, Surfaced(picture)};
+            Log << name << "=" << width << "x" << height << " ";
+            break;
+        }
+        case 10: {  // removed and brought back
+            const char* name = TileFiles[Below(8)];
+            TFileModel& model = Files[name];
+            if (model.Kind == TFileModel::fkThere) {
+                Tiles.Remove(name);
+                model.Kind = TFileModel::fkAway;
+            } else if (model.Kind == TFileModel::fkAway) {
+                Tiles.Restore(name);
+                model.Kind = TFileModel::fkThere;
+            }
+            Log << name << (model.Kind == TFileModel::fkAway ? " away " : " back ");
+            break;
+        }
+        case 11: {  // spoilt in place
+            const char* name = TileFiles[Below(8)];
+            TFileModel& model = Files[name];
+            if (model.Kind != TFileModel::fkThere) break;
+            QFile file(QString::fromLatin1(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("BM not a picture");
+            model.Kind = TFileModel::fkSpoilt;
+            Log << name << " spoilt ";
+            break;
+        }
+        default:
+            Log << "nothing ";  // a frame like the one before
+            break;
+        }
+    }
+
+    // Where the surfaces first differ, or empty.
+    std::string Difference() const {
+        const QImage& surface = Form.Canvas()->Surface();
+        if (surface.size() != Model.size() || surface.format() != Model.format()) return "surface size or format";
+        for (int y = 0; y < Model.height(); ++y) {
+            if (std::memcmp(surface.constScanLine(y), Model.constScanLine(y),
+                            static_cast<std::size_t>(Model.width()) * 4) == 0)
+                continue;
+            for (int x = 0; x < Model.width(); ++x)
+                if (surface.pixel(x, y) != Model.pixel(x, y)) {
+                    std::ostringstream out;
+                    out << "area pixel " << x << "," << y << ": shown " << std::hex << surface.pixel(x, y)
+                        << ", a full redraw leaves " << Model.pixel(x, y);
+                    return out.str();
+                }
+        }
+        return {};
+    }
+
+    void Run(unsigned seed, int steps) {
+        Random.seed(seed);
+        QImage startedWith;
+        for (std::int32_t& cell : State.Board.Cells) cell = RandomCode();
+        for (int step = 0; step < steps; ++step) {
+            const std::uint64_t copiedBefore = Form.Canvas()->PixelsCopied();
+            Log.str({});
+            // Mostly one thing happens between two frames, at times a few.
+            for (int n = step == 0 ? 0 : Below(3) == 0 ? 2 + Below(3) : 1; n > 0; --n) Step();
+            if (HasFatalFailure()) return;
+            // Cells before the first one with a file show the picture the last frame ended with.
+            const bool idle = Log.str() == "nothing " && LastLoaded == startedWith;
+            startedWith = LastLoaded;
+            // Within the limits, so that no frame ends the level.
+            State.MovesUsed = 0;
+            State.TimeLeft = 1000;
+            bool ranToItsEnd = true;
+            try {
+                Form.Timer1Timer(nullptr);
+            } catch (const Exception&) {
+                ranToItsEnd = false;
+            }
+            const bool modelRan = ModelFrame();
+            ASSERT_EQ(ranToItsEnd, modelRan) << "seed " << seed << ", step " << step << ": " << Log.str();
+            const std::string difference = Difference();
+            ASSERT_EQ(difference, "") << "seed " << seed << ", step " << step << " after " << Log.str() << "\n"
+                                      << State.Board;
+            // What reached the screen is what the window paints afresh: every change was repainted.
+            QApplication::processEvents();
+            if (Fresh.isNull()) Fresh = QImage(ShownRect().size(), QImage::Format_RGB32);
+            Form.render(&Fresh, QPoint(), QRegion(ShownRect()));
+            ASSERT_TRUE(Shown() == Fresh) << "seed " << seed << ", step " << step << " after " << Log.str();
+            if (idle) {
+                ASSERT_EQ(Form.Canvas()->PixelsCopied(), copiedBefore)
+                    << "a frame like the last copied pictures again; seed " << seed << ", step " << step;
+            }
+        }
+    }
+};
+
+TEST_F(TCanvasDiff, SkippingCanvasLeavesWhatAFullRedrawLeaves) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        Run(seed, 400);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// The canvas alone, with pictures that overlap a lot: batches at the places of the last one
+// with some pictures changed, cut short, made longer or laid anew, forgotten rectangles, and
+// drawings outside a batch; after each, the surface is what painting every drawing leaves.
+TEST(TCanvasAlone, SkippingCanvasLeavesWhatPaintingEverythingLeaves) {
+    QWidget window;
+    window.resize(400, 300);
+    TCanvas canvas(&window);
+    const QRect area(50, 20, 300, 240);
+    canvas.SetArea(area);
+    QImage model(area.size(), QImage::Format_ARGB32_Premultiplied);
+    model.fill(Qt::transparent);
+
+    std::mt19937 random(7);
+    const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    std::vector<QImage> pictures;
+    for (int i = 0; i < 8; ++i) {
+        QImage picture(1 + below(50), 1 + below(50), QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, 0xff000000u | (random() & 0xffffffu));
+        pictures.push_back(picture);
+    }
+    struct TTurn {
+        QPoint At;
+        int Picture;
+    };
+    std::vector<TTurn> turns;
+    const auto layAnew = [&] {
+        turns.clear();
+        // A grid tighter than the pictures, reaching past the area on every side.
+        const int step = 10 + below(25);
+        for (int y = area.top() - 30; y < area.bottom() + 30; y += step)
+            for (int x = area.left() - 30; x < area.right() + 30; x += step) turns.push_back({QPoint(x, y), below(8)});
+    };
+    layAnew();
+    QPainter painter(&model);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (int round = 0; round < 400; ++round) {
+        std::ostringstream what;
+        switch (below(8)) {
+        case 0:
+            layAnew();
+            what << "laid anew";
+            break;
+        case 1:
+            turns.resize(static_cast<std::size_t>(below(static_cast<int>(turns.size()) + 1)));
+            what << "cut short";
+            break;
+        case 2:
+            turns.push_back({QPoint(area.left() + below(area.width()), area.top() + below(area.height())), below(8)});
+            what << "longer";
+            break;
+        case 3: {
+            const QRect lost(below(400), below(300), 1 + below(150), 1 + below(150));
+            canvas.Forget(lost);
+            painter.fillRect(lost.translated(-area.topLeft()), Qt::transparent);
+            what << "forgot";
+            break;
+        }
+        case 4: {
+            const QPoint at(below(400), below(300));
+            const QImage& picture = pictures[static_cast<std::size_t>(below(8))];
+            canvas.Draw(at.x(), at.y(), picture);
+            painter.drawImage(at - area.topLeft(), picture);
+            what << "alone";
+            break;
+        }
+        default:
+            for (int n = below(4); n > 0 && !turns.empty(); --n)
+                turns[static_cast<std::size_t>(below(static_cast<int>(turns.size())))].Picture = below(8);
+            what << "changed";
+            break;
+        }
+        {
+            TCanvasBatch batch(canvas);
+            for (const TTurn& turn : turns) {
+                const QImage& picture = pictures[static_cast<std::size_t>(turn.Picture)];
+                canvas.Draw(turn.At.x(), turn.At.y(), picture);
+                painter.drawImage(turn.At - area.topLeft(), picture);
+            }
+        }
+        ASSERT_TRUE(canvas.Surface() == model) << "round " << round << ", " << what.str();
+    }
+}
+
+}  // namespace
+}  // namespace grimstol

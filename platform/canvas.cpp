@@ -32,6 +32,7 @@ void TCanvas::SetArea(const QRect& clientRect) {
     area_ = clientRect;
     surface_ = QImage(clientRect.size(), QImage::Format_ARGB32_Premultiplied);
     surface_.fill(Qt::transparent);
+    surfaceStride_ = surface_.bytesPerLine();
     turn_ = 0;
     changes_.clear();
     moved_ = 0;
@@ -51,8 +52,13 @@ void TCanvas::DrawNew(int x, int y, const QImage& picture, qint64 key) {
     const QRect local = Local(place);
     if (local.isEmpty()) return;
     if (turn_ < standing_.size() && standing_[turn_].Place != place) ++moved_;
-    // Held until the batch is laid, and then as the standing picture of its turn.
-    changes_.push_back({turn_, {place, local, key, picture}});
+    // Held until the batch is laid, and then as the standing picture of its turn. Opaque 32-bit
+    // rows copy straight onto the surface.
+    TChange& change = changes_.emplace_back(TChange{turn_, {place, local, key, picture}});
+    QImage& held = change.Drawing.Picture;
+    if (held.format() != QImage::Format_RGB32) held = held.convertToFormat(QImage::Format_RGB32);
+    change.Drawing.Bits = held.constBits();
+    change.Drawing.Stride = held.bytesPerLine();
     ++turn_;
     if (batch_ == 0) {
         Apply();
@@ -84,6 +90,7 @@ void TCanvas::Apply() {
     // An empty batch leaves the surface, and what is known of it, as it was.
     const std::size_t turns = turn_;
     if (turns == 0) return;
+    uchar* surface = surface_.bits();
     std::size_t next = 0;  // the next change
     const auto changeAt = [&](std::size_t turn) { return next < changes_.size() && changes_[next].Turn == turn; };
 
@@ -91,7 +98,7 @@ void TCanvas::Apply() {
         // Laid out anew: copying it all costs less than finding what stays.
         for (std::size_t turn = 0; turn < turns; ++turn) {
             const TStanding& drawing = changeAt(turn) ? changes_[next++].Drawing : standing_[turn];
-            Copy(drawing, drawing.Local);
+            Copy(surface, drawing, drawing.Local);
             Changed(drawing.Local);
         }
     } else {
@@ -107,7 +114,7 @@ void TCanvas::Apply() {
         for (std::size_t turn = 0; turn < turns;) {
             if (changeAt(turn)) {
                 const TStanding& drawing = changes_[next++].Drawing;
-                Copy(drawing, drawing.Local);
+                Copy(surface, drawing, drawing.Local);
                 // A later repeated picture that overlaps it must be laid again over it.
                 MarkDirty(drawing.Local, false);
                 Changed(drawing.Local);
@@ -118,8 +125,8 @@ void TCanvas::Apply() {
                 const TStanding& drawing = standing_[turn];
                 if (dirtyBounds_.intersects(drawing.Local)) {
                     ForEachDirtyUnder(drawing.Local, [&](const TDirty& dirty) {
-                        const QRect part = drawing.Local & dirty.Rect;
-                        Copy(drawing, part);
+                        const QRect part = Meet(drawing.Local, dirty.Rect);
+                        Copy(surface, drawing, part);
                         // Pixels written by a changed picture are already to be repainted.
                         if (dirty.Lost) Changed(part);
                     });
@@ -144,27 +151,18 @@ void TCanvas::Apply() {
     forgotten_.clear();
 }
 
-void TCanvas::Copy(const TStanding& drawing, const QRect& clip) {
-    const QRect target = clip & drawing.Local;
+void TCanvas::Copy(uchar* surface, const TStanding& drawing, const QRect& clip) {
+    const QRect target = Meet(clip, drawing.Local);
     if (target.isEmpty()) return;
-
-    // Opaque 32-bit rows copy straight onto the surface.
-    QImage converted;
-    const QImage* source = &drawing.Picture;
-    if (source->format() != QImage::Format_RGB32) {
-        converted = source->convertToFormat(QImage::Format_RGB32);
-        source = &converted;
-    }
     // The picture's corner in area coordinates may lie left of or above the area.
     const QPoint corner = drawing.Place.topLeft() - area_.topLeft();
     const int sourceX = target.x() - corner.x();
     const int sourceY = target.y() - corner.y();
     const auto rowBytes = static_cast<std::size_t>(target.width()) * 4;
-    const qsizetype destStride = surface_.bytesPerLine();
-    const qsizetype sourceStride = source->bytesPerLine();
-    uchar* dest = surface_.bits() + target.y() * destStride + target.x() * 4;
-    const uchar* from = source->constBits() + sourceY * sourceStride + sourceX * 4;
-    for (int row = 0; row < target.height(); ++row, dest += destStride, from += sourceStride)
+    const qsizetype destStride = surfaceStride_;
+    uchar* dest = surface + target.y() * destStride + target.x() * 4;
+    const uchar* from = drawing.Bits + sourceY * drawing.Stride + sourceX * 4;
+    for (int row = 0; row < target.height(); ++row, dest += destStride, from += drawing.Stride)
         std::memcpy(dest, from, rowBytes);
     pixelsCopied_ += static_cast<std::uint64_t>(target.width()) * static_cast<std::uint64_t>(target.height());
 }
@@ -173,7 +171,11 @@ void TCanvas::MarkDirty(const QRect& areaRect, bool lost) {
     if (areaRect.isEmpty()) return;
     dirty_.push_back({areaRect, lost});
     dirtySeen_.push_back(0);
-    dirtyBounds_ |= areaRect;
+    dirtyBounds_ = dirtyBounds_.isEmpty() ? areaRect
+                                          : QRect(QPoint(std::min(dirtyBounds_.left(), areaRect.left()),
+                                                         std::min(dirtyBounds_.top(), areaRect.top())),
+                                                  QPoint(std::max(dirtyBounds_.right(), areaRect.right()),
+                                                         std::max(dirtyBounds_.bottom(), areaRect.bottom())));
 }
 
 void TCanvas::Bin(int dirty) {

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -70,8 +71,10 @@ private:
     struct TStanding {
         QRect Place;
         QRect Local;
-        qint64 Key = 0;  // the picture's identity: equal keys, equal pixels
-        QImage Picture;
+        qint64 Key = 0;  // the caller's picture's identity: equal keys, equal pixels
+        QImage Picture;  // in Format_RGB32, held for as long as it stands
+        const uchar* Bits = nullptr;
+        qsizetype Stride = 0;
     };
     // A turn of this batch that is not the standing picture of its turn.
     struct TChange {
@@ -82,9 +85,14 @@ private:
     void DrawNew(int x, int y, const QImage& picture, qint64 key);
     // Lays the batch's drawings onto the surface; see canvas.cpp.
     void Apply();
-    // Copies the part of the drawing that lies in clip (area coordinates).
-    void Copy(const TStanding& drawing, const QRect& clip);
-    QRect Local(const QRect& clientRect) const { return (clientRect & area_).translated(-area_.topLeft()); }
+    // Copies the part of the drawing that lies in clip (area coordinates) onto surface.
+    void Copy(uchar* surface, const TStanding& drawing, const QRect& clip);
+    // Qt's own rectangle operations are not inline; these run for every cell of a frame.
+    static QRect Meet(const QRect& a, const QRect& b) {
+        return QRect(QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
+                     QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom())));
+    }
+    QRect Local(const QRect& clientRect) const { return Meet(clientRect, area_).translated(-area_.topLeft()); }
 
     // Pixels of the surface that a drawing of this batch has written, or
     // that the last batch no longer tells (Lost), in area coordinates;
@@ -105,6 +113,7 @@ private:
     void Flush();
 
     QImage surface_;
+    qsizetype surfaceStride_ = 0;
     QRect area_;
     int batch_ = 0;
     std::size_t turn_ = 0;             // drawings of this batch so far

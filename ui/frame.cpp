@@ -54,7 +54,7 @@ void TForm1::Timer1Timer(TObject*) {
         TCanvasBatch batch(*Canvas());
         for (int row = 0; row < BoardRows; ++row) {
             for (int col = 0; col < BoardCols; ++col) {
-                const std::int32_t code = State.Board.At(row, col);
+                const std::int32_t code = state_.Board.At(row, col);
                 if (code >= 0 && code <= ctInfotron) {
                     const QImage*& picture = loaded[code];
                     if (!picture) {
@@ -66,12 +66,12 @@ void TForm1::Timer1Timer(TObject*) {
             }
         }
     }
-    CheckLimits(State, *this);
-    SetStatus(Edit2, WrapSub(State.MoveLimit, State.MovesUsed));
-    SetStatus(Edit3, State.TimeLeft);
-    SetStatus(Edit4, State.Score);
-    SetStatus(Edit5, State.Level);
-    SetStatus(LabeledEdit1, State.InfotronsNeeded);
+    CheckLimits(state_, *this);
+    SetStatus(Edit2, WrapSub(state_.MoveLimit, state_.MovesUsed));
+    SetStatus(Edit3, state_.TimeLeft);
+    SetStatus(Edit4, state_.Score);
+    SetStatus(Edit5, state_.Level);
+    SetStatus(LabeledEdit1, state_.InfotronsNeeded);
 }
 
 }  // namespace grimstol

@@ -41,7 +41,7 @@ QFont CaptionFont(QFont font) {
 
 }  // namespace
 
-TForm1::TForm1(TGameState& state, TRandomSource& random) : State(state), Random(random) {
+TForm1::TForm1(TGameState& state, TRandomSource& random) : state_(state), random_(random) {
     setObjectName(QStringLiteral("Form1"));
     SetCaption(QStringLiteral("Form1"));
     SetLeft(346);
@@ -186,7 +186,7 @@ void TForm1::FormCreate(TObject*) {
     Image3->SetVisible(true);
 }
 
-void TForm1::N3Click(TObject*) { StartNewLevel(State, Random, *this); }
+void TForm1::N3Click(TObject*) { StartNewLevel(state_, random_, *this); }
 
 void TForm1::N1Click(TObject*) { Terminate(); }
 
@@ -197,7 +197,7 @@ void TForm1::N7Click(TObject*) {
 
 void TForm1::Edit1DblClick(TObject*) {
     // A rejected text leaves before anything is stored or hidden.
-    State.Level = StrToInt32Entry(Edit1->Text());
+    state_.Level = StrToInt32Entry(Edit1->Text());
     Edit1->SetVisible(false);
     Label1->SetVisible(false);
 }
@@ -208,24 +208,24 @@ void TForm1::N5Click(TObject*) {
 }
 
 void TForm1::Edit6DblClick(TObject*) {
-    State.Score = StrToInt32Entry(Edit6->Text());
+    state_.Score = StrToInt32Entry(Edit6->Text());
     Edit6->SetVisible(false);
     SpeedButton1->SetVisible(false);
 }
 
-void TForm1::SpeedButton1Click(TObject*) { RefillMovesAndTime(State); }
+void TForm1::SpeedButton1Click(TObject*) { RefillMovesAndTime(state_); }
 
-void TForm1::FormMouseWheelDown(TObject*) { WheelNotchDown(State); }
+void TForm1::FormMouseWheelDown(TObject*) { WheelNotchDown(state_); }
 
-void TForm1::FormMouseWheelUp(TObject*) { WheelNotchUp(State); }
+void TForm1::FormMouseWheelUp(TObject*) { WheelNotchUp(state_); }
 
-void TForm1::FormKeyDown(TObject*, std::uint16_t& Key) { KeyDown(State, Random, *this, Key); }
+void TForm1::FormKeyDown(TObject*, std::uint16_t& Key) { KeyDown(state_, random_, *this, Key); }
 
-void TForm1::Timer2Timer(TObject*) { GravityTick(State, *this); }
+void TForm1::Timer2Timer(TObject*) { GravityTick(state_, *this); }
 
-void TForm1::Timer3Timer(TObject*) { ClockTick(State); }
+void TForm1::Timer3Timer(TObject*) { ClockTick(state_); }
 
-void TForm1::Timer4Timer(TObject*) { DriftSpreadOffset(State); }
+void TForm1::Timer4Timer(TObject*) { DriftSpreadOffset(state_); }
 
 void TForm1::SetTimerEnabled(TFlowTimer timer, bool enabled) {
     switch (timer) {

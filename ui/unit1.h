@@ -85,8 +85,8 @@ private:
     void CreateMenu();
     void CreateTimers();
 
-    TGameState& State;
-    TRandomSource& Random;
+    TGameState& state_;
+    TRandomSource& random_;
 };
 
 // The one window, set before its construction runs.

@@ -16,7 +16,7 @@ empty="$build/bench/empty_window"
 [ -x "$program" ] || { echo "no $program: build first (./test --quick)" >&2; exit 1; }
 
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null || true' EXIT
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true' EXIT
 # Starts an X server on a free display: sets $display and $xvfb.
 start_xvfb() {
     display=""

@@ -20,31 +20,9 @@ while [ $# -gt 0 ]; do
 done
 
 HERE="$(cd "$(dirname "$0")" && pwd)"
-fail() { echo "e2e: $*" >&2; exit 1; }
-for tool in Xvfb xdotool xdpyinfo xprop import convert compare; do
-    command -v "$tool" >/dev/null || { echo "e2e: SKIP: $tool is not installed"; exit 77; }
-done
-
-WORK="$(mktemp -d)"
-XVFB_PID="" GAME_PID=""
-cleanup() {
-    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and tells its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.05
-done
-[ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-export DISPLAY=":$(head -n1 "$WORK/display")"
-unset WAYLAND_DISPLAY
+. "$HERE/xvfb_session.sh"
+needs Xvfb xdotool xdpyinfo xprop import convert compare
+start_xvfb
 xdpyinfo >/dev/null 2>&1 || fail "cannot reach $DISPLAY"
 
 mkdir "$WORK/tiles"
@@ -135,13 +113,5 @@ done
 # "Выход" is the first item.
 xdotool key Down Return
 
-for _ in $(seq 100); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$GAME_PID" 2>/dev/null && fail "the program is still running after Выход"
-wait "$GAME_PID"
-STATUS=$?
-GAME_PID=""
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+expect_ended_well
 echo "e2e: icon and welcome picture shown, Enter drew the board, $KEY moved the player, Выход ended the program with status 0"

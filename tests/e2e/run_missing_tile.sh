@@ -98,13 +98,5 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 xdotool key Down Return
-for _ in $(seq 100); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$GAME_PID" 2>/dev/null && fail "the program is still running after Выход"
-wait "$GAME_PID"
-STATUS=$?
-GAME_PID=""
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+expect_ended_well
 echo "e2e: B2.bmp missing was shown once per loss, the menu answered meanwhile, the board came back whole, Выход ended with status 0"

@@ -64,13 +64,5 @@ read -r LEFT TOP _ _ <<<"$RECT"
 xdotool mousemove --sync $((LEFT + 400)) $((TOP + 300)) click 3
 sleep 0.5
 xdotool key Down Return
-for _ in $(seq 100); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.05
-done
-kill -0 "$GAME_PID" 2>/dev/null && fail "the program is still running after Выход"
-wait "$GAME_PID"
-STATUS=$?
-GAME_PID=""
-[ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
+expect_ended_well
 echo "e2e: under openbox the window is $RECT with its frame, the question box $BOX_RECT is centred, Выход ended with status 0"

@@ -6,6 +6,7 @@
 #   start_xvfb           DISPLAY set to a fresh server; WORK is a scratch folder
 #   start_game GAME DIR  the game started in DIR with the caller's Qt platform unset; GAME_PID
 #   outer_rect WID       "LEFT TOP WIDTH HEIGHT" of the window with its frame
+#   expect_ended_well    the game ends soon (after "Выход") with status 0, or the test fails
 set -u
 fail() { echo "e2e: $*" >&2; exit 1; }
 needs() {
@@ -61,4 +62,16 @@ centred() {
     read -r left top width height < <(outer_rect "$1")
     local dx=$((2 * left + width - 1280)) dy=$((2 * top + height - 1024))
     [ "${dx#-}" -le $((2 * $2)) ] && [ "${dy#-}" -le $((2 * $2)) ]
+}
+
+expect_ended_well() {
+    for _ in $(seq 100); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$GAME_PID" 2>/dev/null && fail "the program is still running after Выход"
+    local status=0
+    wait "$GAME_PID" || status=$?
+    GAME_PID=""
+    [ "$status" -eq 0 ] || fail "exit status $status"
 }

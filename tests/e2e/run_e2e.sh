@@ -102,14 +102,7 @@ done
 [ -n "$SHOT_OUT" ] && import -window "$WID" "$SHOT_OUT"
 
 # Right click over the board opens the menu: a second window of the program.
-windows() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | wc -l; }
-OPEN_BEFORE="$(windows)"
-xdotool mousemove --sync $((BOARD_X + 300)) $((BOARD_Y + 200)) click 3
-for _ in $(seq 50); do
-    [ "$(windows)" -gt "$OPEN_BEFORE" ] && break
-    sleep 0.1
-done
-[ "$(windows)" -gt "$OPEN_BEFORE" ] || fail "the right click opened no menu"
+open_menu $((BOARD_X + 300)) $((BOARD_Y + 200))
 # "Выход" is the first item.
 xdotool key Down Return
 

@@ -70,14 +70,7 @@ answer "$BOX" || fail "the error box did not close on Enter"
 sleep 1.5
 [ -z "$(error_boxes)" ] || { for w in $(error_boxes); do xwininfo -id "$w" | head -3; done; fail "the same error was shown again after its box was answered"; }
 # The window answers the menu meanwhile: open it and close it again.
-windows() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | wc -l; }
-OPEN_BEFORE="$(windows)"
-xdotool mousemove --sync $((BOARD_X + 300)) $((BOARD_Y + 200)) click 3
-for _ in $(seq 50); do
-    [ "$(windows)" -gt "$OPEN_BEFORE" ] && break
-    sleep 0.1
-done
-[ "$(windows)" -gt "$OPEN_BEFORE" ] || fail "the right click opened no menu while the file was missing"
+open_menu $((BOARD_X + 300)) $((BOARD_Y + 200)) "while the file was missing"
 xdotool key Escape
 sleep 0.3
 
@@ -92,11 +85,7 @@ sleep 0.5
 [ -z "$(error_boxes)" ] || fail "the error came back after its second box was answered"
 
 # "Выход", the menu's first item, with the file still missing.
-xdotool mousemove --sync $((BOARD_X + 300)) $((BOARD_Y + 200)) click 3
-for _ in $(seq 50); do
-    [ "$(windows)" -gt "$OPEN_BEFORE" ] && break
-    sleep 0.1
-done
+open_menu $((BOARD_X + 300)) $((BOARD_Y + 200)) "with the file still missing"
 xdotool key Down Return
 expect_ended_well
 echo "e2e: B2.bmp missing was shown once per loss, the menu answered meanwhile, the board came back whole, Выход ended with status 0"

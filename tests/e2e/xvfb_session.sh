@@ -6,6 +6,7 @@
 #   start_xvfb           DISPLAY set to a fresh server; WORK is a scratch folder
 #   start_game GAME DIR  the game started in DIR with the caller's Qt platform unset; GAME_PID
 #   outer_rect WID       "LEFT TOP WIDTH HEIGHT" of the window with its frame
+#   open_menu X Y [WHEN] a right click at (X, Y) opens the game's menu, or the test fails
 #   expect_ended_well    the game ends soon (after "Выход") with status 0, or the test fails
 set -u
 fail() { echo "e2e: $*" >&2; exit 1; }
@@ -62,6 +63,19 @@ centred() {
     read -r left top width height < <(outer_rect "$1")
     local dx=$((2 * left + width - 1280)) dy=$((2 * top + height - 1024))
     [ "${dx#-}" -le $((2 * $2)) ] && [ "${dy#-}" -le $((2 * $2)) ]
+}
+
+# The menu is a window of the game's own.
+game_windows() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | wc -l; }
+open_menu() {
+    local before
+    before="$(game_windows)"
+    xdotool mousemove --sync "$1" "$2" click 3
+    for _ in $(seq 50); do
+        [ "$(game_windows)" -gt "$before" ] && return 0
+        sleep 0.1
+    done
+    fail "the right click opened no menu${3:+ $3}"
 }
 
 expect_ended_well() {

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
-// Runs tests that need the application object, under Qt's offscreen platform
-// unless told otherwise. Test discovery runs the binary at build time
-// without a display, hence the default.
+// Runs tests that need the application object, always under Qt's offscreen platform unless
+// GRIMSTOL_TEST_PLATFORM names another, and with none of the caller's Qt settings that change
+// scaling, fonts or style: the tests compare pixels and sizes. Test discovery runs the binary
+// at build time without a display, hence the default.
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,22 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
     DefaultHandler(type, context, message);
 }
 
+void TakeNoQtSettingsFromTheCaller() {
+    const char* platform = std::getenv("GRIMSTOL_TEST_PLATFORM");
+    setenv("QT_QPA_PLATFORM", platform != nullptr && *platform != '\0' ? platform : "offscreen", 1);
+    for (const char* name :
+         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
+          "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_FONT_DPI", "QT_STYLE_OVERRIDE", "QT_QPA_PLATFORMTHEME",
+          "QT_DEVICE_PIXEL_RATIO", "QT_USE_PHYSICAL_DPI"}) {
+        unsetenv(name);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     DefaultHandler = qInstallMessageHandler(QuietHandler);
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    TakeNoQtSettingsFromTheCaller();
     grimstol::TApplication application(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -28,25 +28,19 @@ xdpyinfo >/dev/null 2>&1 || fail "cannot reach $DISPLAY"
 mkdir "$WORK/tiles"
 cp "$ASSETS"/*.bmp "$WORK/tiles/" || fail "no tile pictures in $ASSETS"
 [ -n "$START_IN" ] || START_IN="$WORK/tiles"
-# Arguments are ignored by the game. The caller's choice of Qt platform must not leak in.
-(cd "$START_IN" && exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$GAME" --ignored -platform nonsense) &
-GAME_PID=$!
+# Arguments are ignored by the game.
+start_game "$GAME" "$START_IN" --ignored -platform nonsense
 
 WID="$(timeout 20 xdotool search --sync --name '^Form1$' | head -n1)"
 [ -n "$WID" ] || fail "the window did not appear"
 eval "$(xdotool getwindowgeometry --shell "$WID")"  # X, Y of the client area
 BOARD_X=$((X + 80)) BOARD_Y=$Y
 
-board() {
-    import -window root "$WORK/shot.png" || fail "no screenshot"
-    "$BOARDSHOT" "$WORK/shot.png" "$BOARD_X" "$BOARD_Y" "$WORK/tiles"
-}
 # Waits until the board on the screen is whole and differs from $1.
 wait_board() {
-    local before="$1" now
+    local before="$1" now=""
     for _ in $(seq 60); do
-        now="$(board)"
-        if ! grep -q '?' <<<"$now" && [ "$now" != "$before" ]; then
+        if now="$(board)" && whole "$now" && [ "$now" != "$before" ]; then
             echo "$now"
             return 0
         fi
@@ -62,8 +56,8 @@ grep -q 'Icon (16 x 16)' <<<"$ICON" && grep -q 'Icon (48 x 48)' <<<"$ICON" \
     || fail "the window has no icon of 16 and 48 pixels: $(head -n 2 <<<"$ICON")"
 
 xdotool windowfocus --sync "$WID"
-BEFORE="$(board)"
-grep -q '[^?]' <<<"$BEFORE" && fail "a board is drawn before the first level:
+BEFORE="$(board)" || fail "cannot read the board's rectangle"
+[ "$(grep -c '^?\{30\}$' <<<"$BEFORE")" -eq 20 ] || fail "a board is drawn before the first level:
 $BEFORE"
 # Before the first level the board's rectangle shows the welcome picture, pixel for pixel
 # (its stored record is "TBitmap", a byte count, then the BMP file).

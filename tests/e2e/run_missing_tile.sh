@@ -21,15 +21,10 @@ WID="$(timeout 20 xdotool search --sync --name '^Form1$' | head -n1)"
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 BOARD_X=$((X + 80)) BOARD_Y=$Y
 
-board() {
-    import -window root "$WORK/shot.png" || fail "no screenshot"
-    "$BOARDSHOT" "$WORK/shot.png" "$BOARD_X" "$BOARD_Y" "$WORK/tiles"
-}
 whole_board() {
-    local now
+    local now=""
     for _ in $(seq 60); do
-        now="$(board)"
-        grep -q '?' <<<"$now" || return 0
+        now="$(board)" && whole "$now" && return 0
         sleep 0.1
     done
     echo "$now" >&2

@@ -6,16 +6,15 @@
 #   run_no_display.sh GRIMSTOL
 set -u
 GAME="$(readlink -f "$1")"
-fail() { echo "e2e: $*" >&2; exit 1; }
-WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
+HERE="$(cd "$(dirname "$0")" && pwd)"
+. "$HERE/xvfb_session.sh"
 ulimit -c unlimited 2>/dev/null
 
 # run EXPECTED ENV-ARGUMENT...: EXPECTED is what the line must say was tried.
 run() {
     local expected="$1"
     shift
-    (cd "$WORK" && exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$@" "$GAME") >"$WORK/out" 2>"$WORK/err" </dev/null
+    (cd "$WORK" && without_caller_qt "$@" "$GAME") >"$WORK/out" 2>"$WORK/err" </dev/null
     local status=$?
     [ "$status" -eq 1 ] || fail "status $status, not 1 ($*): $(cat "$WORK/err")"
     [ ! -s "$WORK/out" ] || fail "wrote to standard output: $(cat "$WORK/out")"

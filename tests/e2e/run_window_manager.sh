@@ -61,8 +61,7 @@ done
 
 # "Выход" is the menu's first item.
 read -r LEFT TOP _ _ <<<"$RECT"
-xdotool mousemove --sync $((LEFT + 400)) $((TOP + 300)) click 3
-sleep 0.5
+open_menu $((LEFT + 400)) $((TOP + 300)) "under openbox"
 xdotool key Down Return
 expect_ended_well
 echo "e2e: under openbox the window is $RECT with its frame, the question box $BOX_RECT is centred, Выход ended with status 0"

@@ -4,7 +4,12 @@
 # tile pictures to start the game in, and helpers to find and measure its windows.
 #   needs TOOL...        exit 77 (skipped) unless every tool is installed
 #   start_xvfb           DISPLAY set to a fresh server; WORK is a scratch folder
-#   start_game GAME DIR  the game started in DIR with the caller's Qt platform unset; GAME_PID
+#   start_game GAME DIR [ARG...]  the game started in DIR through without_caller_qt; GAME_PID
+#   without_caller_qt COMMAND...  runs COMMAND without the caller's Qt platform, scaling, fonts
+#                        or style, which would change what the game shows or where
+#   board                the board read from a screenshot by BOARDSHOT, its corner at BOARD_X,
+#                        BOARD_Y, against the pictures in $WORK/tiles; fails without a reading
+#   whole TEXT           TEXT is a whole board: 20 rows of 30 known cells
 #   outer_rect WID       "LEFT TOP WIDTH HEIGHT" of the window with its frame
 #   open_menu X Y [WHEN] a right click at (X, Y) opens the game's menu, or the test fails
 #   expect_ended_well    the game ends soon (after "Выход") with status 0, or the test fails
@@ -39,10 +44,27 @@ start_xvfb() {
     unset WAYLAND_DISPLAY
 }
 
+CALLER_QT_SETTINGS="QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS
+    QT_AUTO_SCREEN_SCALE_FACTOR QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR_ROUNDING_POLICY QT_FONT_DPI
+    QT_STYLE_OVERRIDE QT_QPA_PLATFORMTHEME QT_DEVICE_PIXEL_RATIO QT_USE_PHYSICAL_DPI"
+without_caller_qt() {
+    local unset=() name
+    for name in $CALLER_QT_SETTINGS; do unset+=(-u "$name"); done
+    exec env "${unset[@]}" "$@"
+}
+
 start_game() {
-    (cd "$2" && exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$1") &
+    local game="$1" dir="$2"
+    shift 2
+    (cd "$dir" && without_caller_qt "$game" "$@") &
     GAME_PID=$!
 }
+
+board() {
+    import -window root "$WORK/shot.png" || fail "no screenshot"
+    "$BOARDSHOT" "$WORK/shot.png" "$BOARD_X" "$BOARD_Y" "$WORK/tiles"
+}
+whole() { [ "$(wc -l <<<"$1")" -eq 20 ] && [ "$(grep -Ec '^[.#PWREo*]{30}$' <<<"$1")" -eq 20 ]; }
 
 # The window's own rectangle plus the frame a window manager has put around it.
 outer_rect() {

@@ -56,7 +56,19 @@ if command -v readelf >/dev/null; then
 else
     note "readelf is not installed: search path not checked"
 fi
-# The launcher names its folders relative to itself, never the prefix it was built for.
-grep -q "$ROOT" "$ROOT/$CMD/grimstol" && fail "the launcher names the install prefix"
+# The launcher finds its folders from where it lies, never from the prefix it was configured
+# for: every folder it enters and the program it starts begin at $here, and are there.
+LAUNCHER="$ROOT/$CMD/grimstol"
+STEPS="$(grep -E '^(cd|exec) ' "$LAUNCHER")"
+RELATIVE="$(sed -n 's/^\(cd\|exec\) "\$here\/\([^"]*\)".*/\1 \2/p' <<<"$STEPS")"
+[ "$(grep -c . <<<"$RELATIVE")" -eq "$(grep -c . <<<"$STEPS")" ] \
+    || fail "the launcher names a path that does not start at \$here: $(grep -Ev '^(cd|exec) "\$here/' <<<"$STEPS")"
+grep -q '^cd ' <<<"$RELATIVE" && grep -q '^exec ' <<<"$RELATIVE" || fail "the launcher does not enter a folder and start the program"
+while read -r step path; do
+    case "$step" in
+        cd) [ -d "$ROOT/$CMD/$path" ] || fail "the launcher enters $path, which is not there" ;;
+        exec) [ -x "$ROOT/$CMD/$path" ] || fail "the launcher starts $path, which is not there" ;;
+    esac
+done <<<"$RELATIVE"
 note "$ROOT: complete and valid"
 exit 0

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
-// Start-up and shutdown: our WinMain.
+// Start-up and shutdown.
 
 #include "app/window_icon.h"
 #include "game/random.h"

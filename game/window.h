@@ -6,8 +6,8 @@
 
 namespace grimstol {
 
-// The three timers that the level flow turns on and off. The drift timer is never touched.
-// The three timers a level turns on and off, by the window's names for them.
+// The three timers a level turns on and off, by the window's names for them; the drift timer
+// is never touched.
 enum class TFlowTimer {
     Timer1,  // frames: draws the board and checks the limits, every 50 ms
     Timer2,  // gravity, every 500 ms

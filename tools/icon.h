@@ -15,8 +15,8 @@ inline constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
 // exact area average of the tile pixels it covers, in whole numbers.
 TRgbaPicture DrawIcon(int size);
 
-// The same icon as SVG: one square per run of equal tile pixels in a row, clipped to the same
-// rounded corners.
+// The same icon as SVG: one rectangle, one pixel high, per run of equal tile pixels in a row,
+// clipped to the same rounded corners.
 std::string DrawIconSvg();
 
 }  // namespace grimstol

@@ -48,12 +48,14 @@ TForm1::TForm1(TGameState& state, TRandomSource& random) : state_(state), random
     SetTop(142);
     SetWidth(273);
     SetHeight(443);
-    // The original font is not to be had; this one has Cyrillic at the same pixel height.
+    // DejaVu Sans: Cyrillic at this pixel height.
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
     SetFont(font);
-    // The board and the rest of the client area right of and below it: a tile larger than its
-    // cell spills past the last column and row, and that spill stays until repainted.
+    // The board and everything right of and below it: a tile larger than its cell spills past the
+    // last column and row, and that spill stays until repainted. The window's outer size is a
+    // little larger than its client area, so the canvas reaches past the client area's edges,
+    // which clip it.
     Canvas()->SetArea(QRect(BoardLeft, 0, FormWidth - BoardLeft, FormHeight));
 
     CreateControls();

@@ -20,7 +20,7 @@ class TForm1 : public TForm, public TGameWindow {
 public:
     TForm1(TGameState& state, TRandomSource& random);
 
-    TImage* Image1 = nullptr;  // holds the tile picture being drawn; never shown
+    TImage* Image1 = nullptr;  // the last tile picture a frame loaded; never shown
     TLabel* Label1 = nullptr;
     TImage* Image2 = nullptr;  // the explosion picture
     TLabel* Label2 = nullptr;

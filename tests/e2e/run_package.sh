@@ -15,12 +15,16 @@ for tool in cpack dpkg-deb dpkg-shlibdeps dpkg lintian; do
 done
 
 WORK="$(mktemp -d)"
-trap 'rm -rf "$WORK"' EXIT
-# cpack's own install rewrites the build folder's install_manifest.txt; keep the one a user's
-# `cmake --install` left there, which their uninstall reads.
+# cpack's own install rewrites the build folder's install_manifest.txt; the one a user's
+# `cmake --install` left there, which their uninstall reads, is put back however the script
+# ends, and as soon as cpack is done.
 MANIFEST="$BUILD/install_manifest.txt"
-[ -f "$MANIFEST" ] && cp -p "$MANIFEST" "$WORK/manifest"
+if [ -f "$MANIFEST" ]; then
+    cp -p "$MANIFEST" "$WORK/manifest" || { rm -rf "$WORK"; fail "cannot keep $MANIFEST"; }
+fi
 restore() { if [ -f "$WORK/manifest" ]; then cp -p "$WORK/manifest" "$MANIFEST"; else rm -f "$MANIFEST"; fi; }
+trap 'restore; rm -rf "$WORK"' EXIT
+trap 'exit 1' HUP INT TERM
 ( cd "$WORK" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" ) >"$WORK/cpack.log" 2>&1
 CPACK=$?
 restore

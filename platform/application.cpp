@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTranslator>
 
 #include <cstdio>
@@ -115,9 +116,10 @@ TApplication::~TApplication() {
     if (Application == this) Application = nullptr;
 }
 
-void TApplication::AddForm(QWidget* form) {
-    forms_.emplace_back(form);
-    if (!mainForm_) mainForm_ = form;
+void TApplication::AddForm(std::unique_ptr<QWidget> form) {
+    QWidget* added = form.get();
+    forms_.push_back(std::move(form));
+    if (!mainForm_) mainForm_ = added;
 }
 
 void TApplication::RunCreate(QWidget* form) {
@@ -149,32 +151,27 @@ bool TApplication::LoadTranslations() {
 void TApplication::ShowException(const QString& message) {
     // A failure that repeats on every frame would stack a box per tick.
     if (errorBoxOpen_) return;
-    errorBoxOpen_ = true;
-    struct TReset {
-        bool& flag;
-        ~TReset() { flag = false; }
-    } reset{errorBoxOpen_};
+    const QScopedValueRollback<bool> boxOpen(errorBoxOpen_, true);
     TMessageBox box(QMessageBox::Critical, title_, message, QMessageBox::Ok);
     RunModal(box);
 }
 
-void TApplication::HandleException(const std::exception_ptr& error, const QObject* handler) {
+void TApplication::ShowError(const std::exception_ptr& error, const QObject* handler, QEvent::Type event) {
     if (errorBoxOpen_) return;
     const QString text = ErrorMessage(error);
     const bool handlerGone = held_.Handler && !held_.Alive;
-    if (held_.Held && !handlerGone && held_.Handler == handler && held_.Text == text) return;
+    if (held_.Held && !handlerGone && held_.Handler == handler && held_.Event == event && held_.Text == text) return;
     // Held from the start: a clean run of the handler while the box is open counts.
-    held_ = {true, handler, handler, text};
+    held_ = {true, handler, handler, text, event};
     ShowException(text);
 }
 
 void TApplication::HandlerEnded(const QObject* handler) {
-    if (held_.Held && held_.Handler == handler) held_.Held = false;
+    if (held_.Held && held_.Handler == handler && held_.Event == QEvent::None) held_.Held = false;
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
-    const QObject* outer = receiver_;
-    receiver_ = receiver;
+    const QEvent::Type type = event->type();
     std::exception_ptr error;
     bool result = false;
     try {
@@ -182,8 +179,10 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     } catch (...) {
         error = std::current_exception();
     }
-    if (error) HandleException(error, receiver);
-    receiver_ = outer;
+    if (error)
+        ShowError(error, receiver, type);
+    else if (held_.Held && held_.Handler == receiver && held_.Event == type)
+        held_.Held = false;  // the handler it came from ran to its end
     return result;
 }
 

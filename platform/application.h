@@ -5,12 +5,12 @@
 // errors that escape event handlers and ends the program on request.
 
 #include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QString>
 
 #include <exception>
 #include <memory>
-#include <new>
 #include <utility>
 #include <vector>
 
@@ -69,12 +69,11 @@ public:
     // handler has once run to its end: a failure on every tick would
     // otherwise open the next box as soon as the last is closed, and the
     // window would never take input again.
-    void HandleException(const std::exception_ptr& error, const QObject* handler = nullptr);
+    void HandleException(const std::exception_ptr& error, const QObject* handler = nullptr) {
+        ShowError(error, handler, QEvent::None);
+    }
     // handler ran to its end without an error.
     void HandlerEnded(const QObject* handler);
-
-    // The object the event being delivered was sent to, or null.
-    const QObject* Receiver() const { return receiver_; }
 
     // The program file's name without its folder, cut before its first full
     // stop, with every letter after the first in lower case.
@@ -82,19 +81,21 @@ public:
 
     QWidget* MainForm() const { return mainForm_; }
 
-    // The last net: errors thrown outside Dispatch are shown, not fatal.
+    // The last net: errors thrown outside Dispatch are shown, not fatal. Their
+    // handler is the receiver's handling of that type of event.
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
-    void AddForm(QWidget* form);
+    void AddForm(std::unique_ptr<QWidget> form);
     void RunCreate(QWidget* form);
+    // event: the type of the event notify caught the error from, or None.
+    void ShowError(const std::exception_ptr& error, const QObject* handler, QEvent::Type event);
 
     QString title_;
     QWidget* mainForm_ = nullptr;
     std::vector<std::unique_ptr<QWidget>> forms_;
     bool terminated_ = false;
     bool errorBoxOpen_ = false;
-    const QObject* receiver_ = nullptr;
 
     // The last error box shown, held back from showing again.
     struct THeldError {
@@ -102,6 +103,10 @@ private:
         const QObject* Handler = nullptr;
         QPointer<const QObject> Alive;  // a new handler may take a gone one's address
         QString Text;
+        // Caught by notify from this type of event, or None. An object gets
+        // many kinds of events, and a handler run by Dispatch shares its
+        // object with all of them: only the same kind running clean counts.
+        QEvent::Type Event = QEvent::None;
     } held_;
 };
 
@@ -133,19 +138,19 @@ void Dispatch(const QObject* handler, F&& run) noexcept {
         Application->HandlerEnded(handler);
 }
 
-// The same, for the component the event being delivered was sent to.
-template <class F>
-void Dispatch(F&& run) noexcept {
-    Dispatch(Application ? Application->Receiver() : nullptr, std::forward<F>(run));
-}
-
 template <class TFormClass, class... TArgs>
 void TApplication::CreateForm(TFormClass*& reference, TArgs&&... args) {
     reference = nullptr;
-    TFormClass* form = new TFormClass(std::forward<TArgs>(args)...);
-    reference = form;
-    AddForm(form);
-    RunCreate(form);
+    auto form = std::make_unique<TFormClass>(std::forward<TArgs>(args)...);
+    TFormClass* made = form.get();
+    reference = made;
+    try {
+        AddForm(std::move(form));
+    } catch (...) {
+        reference = nullptr;
+        throw;
+    }
+    RunCreate(made);
 }
 
 }  // namespace grimstol

@@ -77,31 +77,31 @@ TEST(ErrorDisplay, ShowsTheMessageOfWhateverEscapesAHandler) {
     };
     for (const TCase& error : cases) {
         TBoxAnswerer answerer;
-        bool after = false;
-        Dispatch(error.Handler);
-        after = true;  // the program goes on
+        QObject handler;
+        Dispatch(&handler, error.Handler);
+        // The program goes on: the box is closed and no end was asked for.
+        EXPECT_FALSE(Application->ErrorBoxOpen()) << error.Text;
+        EXPECT_FALSE(Application->Terminated()) << error.Text;
         ASSERT_EQ(answerer.Seen.size(), 1u) << error.Text;
         EXPECT_EQ(answerer.Seen[0].Text, QString::fromUtf8(error.Text));
         EXPECT_EQ(answerer.Seen[0].Title, Application->Title());
         EXPECT_EQ(answerer.Seen[0].Buttons, QStringList({"OK"}));
-        EXPECT_TRUE(after);
     }
 }
 
 TEST(ErrorDisplay, OneBoxAtATime) {
     TBoxAnswerer answerer({anOk, anOk});
-    bool secondHandlerEnded = false;
+    QObject first, second, third;
+    bool nestedDispatchRan = false;
     answerer.WhileOpen = [&] {
         EXPECT_TRUE(Application->ErrorBoxOpen());
-        Dispatch([&] {
-            throw EInvalidGraphic("Bitmap image is not valid");
-            secondHandlerEnded = true;
-        });
+        Dispatch(&second, [] { throw EInvalidGraphic("Bitmap image is not valid"); });
+        nestedDispatchRan = true;
     };
-    Dispatch([] { throw EFOpenError("Cannot open file in.bmp"); });
-    EXPECT_FALSE(secondHandlerEnded);
+    Dispatch(&first, [] { throw EFOpenError("Cannot open file in.bmp"); });
+    EXPECT_TRUE(nestedDispatchRan);
     EXPECT_FALSE(Application->ErrorBoxOpen());
-    Dispatch([] { throw EConvertError("'a' is not a valid floating point value"); });
+    Dispatch(&third, [] { throw EConvertError("'a' is not a valid floating point value"); });
     ASSERT_EQ(answerer.Seen.size(), 2u);
     EXPECT_EQ(answerer.Seen[0].Text, "Cannot open file in.bmp");
     EXPECT_EQ(answerer.Seen[1].Text, "'a' is not a valid floating point value");

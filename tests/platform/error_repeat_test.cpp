@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
 #include <QTest>
 
@@ -20,10 +22,32 @@
 namespace grimstol {
 namespace {
 
+// How a run reaches the handler: through Dispatch, as an event whose handling
+// throws past every boundary to the application's last net, or as an event
+// whose handling runs the object's handler through Dispatch.
+enum TWay { byDispatch, byEvent, byEventThenDispatch };
+
 // One run of a handler: it fails with Error, or runs to its end when Error is empty.
 struct TRun {
     int Handler;  // 0 or 1
     const char* Error;
+    TWay Way = byDispatch;
+};
+
+struct THandler : QObject {
+    std::string Error;
+    bool ThroughDispatch = false;
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        if (ThroughDispatch)
+            Dispatch(this, [this] { Fail(); });
+        else
+            Fail();
+        return true;
+    }
+    void Fail() const {
+        if (!Error.empty()) throw EFOpenError(QString::fromStdString(Error));
+    }
 };
 
 struct TRepeatCase {
@@ -41,18 +65,35 @@ const TRepeatCase RepeatCases[] = {
     {"another handler's clean run does not release it", {{0, "x"}, {1, ""}, {0, "x"}}, {"x"}},
     {"only the box just closed is held", {{0, "x"}, {1, "y"}, {0, "x"}, {0, "x"}}, {"x", "y", "x"}},
     {"clean runs before an error change nothing", {{0, ""}, {0, "x"}, {0, ""}, {0, ""}, {0, "x"}}, {"x", "x"}},
+    {"the last net: the same error again", {{0, "x", byEvent}, {0, "x", byEvent}}, {"x"}},
+    {"the last net: a clean event releases it", {{0, "x", byEvent}, {0, "", byEvent}, {0, "x", byEvent}}, {"x", "x"}},
+    {"the last net: another object's clean event does not release it",
+     {{0, "x", byEvent}, {1, "", byEvent}, {0, "x", byEvent}},
+     {"x"}},
+    {"a handler's error is not released by the event that ran it",
+     {{0, "x", byEventThenDispatch}, {0, "x", byEventThenDispatch}},
+     {"x"}},
+    {"a handler's error is not released by a clean event to its object", {{0, "x"}, {0, "", byEvent}, {0, "x"}}, {"x"}},
+    {"an event's error is not released by a clean handler of its object",
+     {{0, "x", byEvent}, {0, ""}, {0, "x", byEvent}},
+     {"x"}},
 };
 
 TEST(ErrorRepeat, AnErrorLikeTheBoxJustClosedWaitsForItsHandlerToRunClean) {
     for (const TRepeatCase& repeat : RepeatCases) {
-        QObject handlers[2];
+        THandler handlers[2];
         std::deque<TAnswer> answers(static_cast<std::size_t>(repeat.Shown.size()), anOk);
         TBoxAnswerer answerer(answers);
         for (const TRun& run : repeat.Runs) {
-            const std::string error = run.Error;
-            Dispatch(&handlers[run.Handler], [&] {
-                if (!error.empty()) throw EFOpenError(QString::fromStdString(error));
-            });
+            THandler& handler = handlers[run.Handler];
+            handler.Error = run.Error;
+            handler.ThroughDispatch = run.Way == byEventThenDispatch;
+            if (run.Way == byDispatch) {
+                Dispatch(&handler, [&] { handler.Fail(); });
+            } else {
+                QEvent event(QEvent::User);
+                QCoreApplication::sendEvent(&handler, &event);
+            }
         }
         EXPECT_EQ(answerer.Texts(), repeat.Shown) << repeat.Name;
     }

@@ -10,14 +10,9 @@
 #include <QPainter>
 #include <QWidget>
 
-#include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 
-#include <unistd.h>
-
-#include "game/flow.h"
+#include "bench/ratio_reporter.h"
 #include "game/state.h"
 #include "platform/picturecache.h"
 #include "ui/frame.h"
@@ -144,55 +139,6 @@ BENCHMARK(BM_FrameOneCellChanged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_FrameEveryCellChanged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameAfterRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Prints the runs as usual, keeps the CPU time of each (the median when there is one), and
-// prints the ratios once all have run.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    TRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred) continue;
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians_[name] = run.GetAdjustedCPUTime();
-            else if (run.run_type == Run::RT_Iteration && !medians_.count(name))
-                singles_[name] = run.GetAdjustedCPUTime();
-        }
-    }
-
-    void PrintRatios() const {
-        struct TRatio {
-            const char *What, *Of, *To;
-        };
-        const TRatio ratios[] = {
-            {"full frame, drawing only / floor", "BM_FrameEveryCellChanged/0", "BM_Floor/0"},
-            {"full frame with repaint / floor with repaint", "BM_FrameEveryCellChanged/1", "BM_Floor/1"},
-            {"frame after a repaint, with repaint / floor with repaint", "BM_FrameAfterRepaint/1", "BM_Floor/1"},
-            {"reading every file / full frame", "BM_FloorReadingEveryFile", "BM_FrameEveryCellChanged/0"},
-            {"one cell changed / full frame", "BM_FrameOneCellChanged/0", "BM_FrameEveryCellChanged/0"},
-            {"one cell changed / full frame, with repaint", "BM_FrameOneCellChanged/1", "BM_FrameEveryCellChanged/1"},
-            {"nothing changed / full frame", "BM_FrameNothingChanged/0", "BM_FrameEveryCellChanged/0"},
-            {"nothing changed / full frame, with repaint", "BM_FrameNothingChanged/1", "BM_FrameEveryCellChanged/1"},
-        };
-        std::printf("\nratios of CPU time%s:\n", medians_.empty() ? "" : " (medians)");
-        for (const TRatio& ratio : ratios) {
-            const double of = Time(ratio.Of), to = Time(ratio.To);
-            if (of > 0 && to > 0) std::printf("  %-58s %10.3f  (%.2f us / %.2f us)\n", ratio.What, of / to, of, to);
-        }
-    }
-
-private:
-    double Time(const std::string& name) const {
-        if (const auto it = medians_.find(name); it != medians_.end()) return it->second;
-        const auto it = singles_.find(name);
-        return it == singles_.end() ? 0 : it->second;
-    }
-
-    std::map<std::string, double> medians_, singles_;
-};
-
 }  // namespace
 }  // namespace grimstol
 
@@ -201,9 +147,20 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QDir::setCurrent(QStringLiteral(GRIMSTOL_ASSETS_DIR));  // the tile pictures are looked up here
     benchmark::Initialize(&argc, argv);
-    grimstol::TRatioReporter reporter;
+    using grimstol::TRatioReporter;
+    TRatioReporter reporter(
+        TRatioReporter::TClock::Cpu,
+        {
+            {"full frame, drawing only / floor", "BM_FrameEveryCellChanged/0", "BM_Floor/0"},
+            {"full frame with repaint / floor with repaint", "BM_FrameEveryCellChanged/1", "BM_Floor/1"},
+            {"frame after a repaint, with repaint / floor with repaint", "BM_FrameAfterRepaint/1", "BM_Floor/1"},
+            {"reading every file / full frame", "BM_FloorReadingEveryFile", "BM_FrameEveryCellChanged/0"},
+            {"one cell changed / full frame", "BM_FrameOneCellChanged/0", "BM_FrameEveryCellChanged/0"},
+            {"one cell changed / full frame, with repaint", "BM_FrameOneCellChanged/1", "BM_FrameEveryCellChanged/1"},
+            {"nothing changed / full frame", "BM_FrameNothingChanged/0", "BM_FrameEveryCellChanged/0"},
+            {"nothing changed / full frame, with repaint", "BM_FrameNothingChanged/1", "BM_FrameEveryCellChanged/1"},
+        });
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
     benchmark::Shutdown();
     return 0;
 }

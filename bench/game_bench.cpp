@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "game/generator.h"
 #include "game/gravity.h"
 #include "game/random.h"
@@ -156,49 +157,26 @@ void BM_GravityTick(benchmark::State& bench) {
 }
 BENCHMARK(BM_GravityTick)->Unit(benchmark::kMicrosecond);
 
-// The console output, then the ratios of benchmarks timed in the same run, each from the median
-// of its repetitions (or its one run).
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (!median && !single) continue;
-            Seconds[run.run_name.function_name + "/" + run.run_name.args] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto ratio = [&](const std::string& slow, const std::string& fast) {
-            const auto s = Seconds.find(slow), f = Seconds.find(fast);
-            if (s == Seconds.end() || f == Seconds.end()) return;
-            std::printf("ratio %-42s / %-28s = %12.1f  (%.3f us / %.3f us)\n", slow.c_str(), fast.c_str(),
-                        s->second / f->second, s->second * 1e6, f->second * 1e6);
-        };
-        for (const char* level : {"1", "50", "1000000", "200000000"})
-            ratio(std::string("BM_GenerateBoardOneByOne/") + level, std::string("BM_GenerateBoard/") + level);
-        ratio("BM_GenerateWorstCaseOneByOne/", "BM_GenerateWorstCase/");
-        ratio("BM_GenerateWorstCasePortable/", "BM_GenerateWorstCase/");
-        ratio("BM_GenerateWorstCase/", "BM_GenerateBoard/1000000");
-        if (!SlowestOfSweep.empty()) std::printf("slowest of the last sweep: %s\n", SlowestOfSweep.c_str());
-    }
-
-private:
-    std::map<std::string, double> Seconds;
-};
-
 }  // namespace
 }  // namespace grimstol
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    grimstol::TRatioReporter reporter;
+    using grimstol::TRatioReporter;
+    std::vector<TRatioReporter::TRatio> ratios;
+    for (const char* level : {"1", "50", "1000000", "200000000"})
+        ratios.push_back({std::string("Level ") + level + ": one by one / GenerateBoard",
+                          std::string("BM_GenerateBoardOneByOne/") + level, std::string("BM_GenerateBoard/") + level});
+    ratios.push_back(
+        {"slowest known case: one by one / GenerateBoard", "BM_GenerateWorstCaseOneByOne", "BM_GenerateWorstCase"});
+    ratios.push_back(
+        {"slowest known case: portable / GenerateBoard", "BM_GenerateWorstCasePortable", "BM_GenerateWorstCase"});
+    ratios.push_back({"slowest known case / Level 1000000", "BM_GenerateWorstCase", "BM_GenerateBoard/1000000"});
+    TRatioReporter reporter(TRatioReporter::TClock::Real, std::move(ratios));
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!grimstol::SlowestOfSweep.empty())
+        std::printf("slowest of the last sweep: %s\n", grimstol::SlowestOfSweep.c_str());
     benchmark::Shutdown();
     return 0;
 }

@@ -16,18 +16,18 @@ empty="$build/bench/empty_window"
 [ -x "$program" ] || { echo "no $program: build first (./test --quick)" >&2; exit 1; }
 
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true' EXIT
-# Starts an X server on a free display: sets $display and $xvfb.
+scratch="$(mktemp -d)"
+trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev/null || true; rm -rf "$scratch"' EXIT
+# Starts an X server on a display it picks itself and names (no lock files to race for): sets
+# $display and $xvfb.
 start_xvfb() {
-    display=""
-    for n in $(seq 90 140); do
-        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-    done
-    [ -n "$display" ] || { echo "no free display number" >&2; exit 1; }
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    local named="$scratch/display.$RANDOM"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$named" >"$scratch/xvfb.log" 2>&1 &
     xvfb=$!
     pids+=("$xvfb")
-    for _ in $(seq 50); do DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    for _ in $(seq 100); do [ -s "$named" ] && break; sleep 0.05; done
+    [ -s "$named" ] || { echo "Xvfb did not start: $(cat "$scratch/xvfb.log")" >&2; exit 1; }
+    display=":$(head -n1 "$named")"
 }
 start_xvfb
 game_xvfb=$xvfb
@@ -36,6 +36,15 @@ export DISPLAY="$display"
 
 now_ns() { date +%s%N; }
 shown() { xwininfo -name Form1 2>/dev/null | grep -q 'IsViewable'; }
+# Waits for $game's window, as long as the game runs and for 20 s at most.
+wait_shown() {
+    local deadline=$(( $(now_ns) + 20000000000 ))
+    until shown; do
+        kill -0 "$game" 2>/dev/null || { echo "the program ended before showing its window" >&2; exit 1; }
+        [ "$(now_ns)" -lt "$deadline" ] || { echo "the program showed no window in 20 s" >&2; exit 1; }
+        sleep 0.002
+    done
+}
 
 cd "$root/assets"
 times=()
@@ -44,7 +53,7 @@ for _ in $(seq "$starts"); do
     "$program" >/dev/null 2>&1 &
     game=$!
     pids+=("$game")
-    until shown; do kill -0 "$game" 2>/dev/null || { echo "the program ended before showing its window" >&2; exit 1; }; sleep 0.002; done
+    wait_shown
     end=$(now_ns)
     times+=($(( (end - start) / 1000000 )))
     kill "$game"; wait "$game" 2>/dev/null || true; game=""
@@ -55,8 +64,9 @@ echo "start-up to the shown window: median ${sorted[$(( starts / 2 ))]} ms, best
 "$program" >/dev/null 2>&1 &
 game=$!
 pids+=("$game")
-until shown; do sleep 0.01; done
-wid="$(xdotool search --sync --name '^Form1$' | head -n1)"
+wait_shown
+wid="$(timeout 20 xdotool search --sync --name '^Form1$' | head -n1)"
+[ -n "$wid" ] || { echo "the window was not found" >&2; exit 1; }
 xdotool windowfocus --sync "$wid" >/dev/null 2>&1 || true
 xdotool key Return
 for key in Right Right Down Left Up Right; do sleep 0.5; xdotool key "$key"; done
@@ -91,7 +101,8 @@ empty_xvfb=$xvfb
 DISPLAY="$display" "$empty" >/dev/null 2>&1 &
 empty_pid=$!
 pids+=("$empty_pid")
-DISPLAY="$display" xdotool search --sync --name '^Empty$' >/dev/null
+DISPLAY="$display" timeout 20 xdotool search --sync --name '^Empty$' >/dev/null \
+    || { echo "the empty window did not appear" >&2; exit 1; }
 sleep 1
 
 ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }  # utime + stime

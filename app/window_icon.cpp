@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #include "app/window_icon.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QImageReader>
 #include <QString>
 
 namespace grimstol {
@@ -9,8 +12,11 @@ namespace grimstol {
 QIcon GameIcon() {
     QIcon icon;
     // Each size is drawn for itself; a task bar then picks the nearest instead of scaling one down.
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/grimstol-%1.png").arg(size), QSize(size, size));
+    QDirIterator files(QStringLiteral(":/icons"), QDir::Files);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        icon.addFile(file, QImageReader(file).size());
+    }
     return icon;
 }
 

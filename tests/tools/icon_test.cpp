@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/tools/picture_files.h"
+#include "tools/icon.h"
 
 namespace grimstol {
 
@@ -30,7 +31,7 @@ QImage InfotronTile() {
 TEST(Icon, EachSizeIsTheInfotronTileWithRoundedCorners) {
     const QImage tile = InfotronTile();
     ASSERT_EQ(tile.size(), QSize(Tile, Tile));
-    for (int size : {16, 32, 48, 64, 128, 256}) {
+    for (int size : IconSizes) {
         SCOPED_TRACE(size);
         const QString name = QStringLiteral("grimstol-%1.png").arg(size);
         QImage icon;

@@ -4,14 +4,18 @@
 
 #include <QFile>
 
+#include "tools/icon.h"
+
 namespace grimstol {
 
 const QStringList& PictureFileNames() {
-    static const QStringList names = {
-        "B1.bmp",           "B2.bmp",          "my.bmp",          "BL.bmp",          "sn.bmp",
-        "Ex.bmp",           "zo.bmp",          "in.bmp",          "welcome.picture", "explosion.picture",
-        "grimstol-16.png",  "grimstol-32.png", "grimstol-48.png", "grimstol-64.png", "grimstol-128.png",
-        "grimstol-256.png", "grimstol.svg"};
+    static const QStringList names = [] {
+        QStringList all = {"B1.bmp", "B2.bmp", "my.bmp", "BL.bmp",          "sn.bmp",
+                           "Ex.bmp", "zo.bmp", "in.bmp", "welcome.picture", "explosion.picture"};
+        for (int size : IconSizes) all << QStringLiteral("grimstol-%1.png").arg(size);
+        all << QStringLiteral("grimstol.svg");
+        return all;
+    }();
     return names;
 }
 

@@ -6,11 +6,11 @@
 GRIMSTOL_PLAY_PACKAGES="cmake ninja-build g++ qt6-base-dev fontconfig fonts-dejavu-core"
 
 # Everything ./test runs on top: unit tests and benchmarks, the real window under an X server and
-# a window manager, Qt's own translations and a Russian locale, fuzzing with clang, the format
-# check, and building and checking the Debian package.
+# a window manager, Qt's own translations (for the buttons under a Russian desktop), fuzzing with
+# clang, the format check, and building and checking the Debian package.
 GRIMSTOL_TEST_PACKAGES="$GRIMSTOL_PLAY_PACKAGES
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-apps x11-utils imagemagick openbox qt6-translations-l10n locales
+  libgtest-dev libbenchmark-dev
+  xvfb xdotool x11-utils imagemagick openbox qt6-translations-l10n
   clang libclang-rt-14-dev clang-format git
   dpkg-dev file lintian desktop-file-utils appstream man-db"
 
@@ -57,9 +57,4 @@ grimstol_build() {
     local targets=() t
     for t in "$@"; do targets+=(--target "$t"); done
     cmake --build "$GRIMSTOL_ROOT/$dir" "${targets[@]}" || exit 1
-}
-
-grimstol_configure_and_build() {
-    grimstol_configure "$@"
-    grimstol_build "$1"
 }

@@ -8,7 +8,6 @@
 
 #include <locale.h>
 #include <cerrno>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <optional>

@@ -31,7 +31,7 @@ TForm::TForm() : QWidget(nullptr), canvas_(new TCanvas(this)) {
     setAutoFillBackground(true);
 }
 
-void TForm::SetBounds(const QRect& outer) {
+void TForm::StoreBounds(const QRect& outer) {
     bounds_ = outer;
     boundsSet_ = true;
     ApplyBounds();
@@ -52,25 +52,25 @@ QRect TForm::OuterBounds() const { return boundsSet_ ? bounds_ : frameGeometry()
 void TForm::SetLeft(int left) {
     QRect outer = OuterBounds();
     outer.moveLeft(left);
-    SetBounds(outer);
+    StoreBounds(outer);
 }
 
 void TForm::SetTop(int top) {
     QRect outer = OuterBounds();
     outer.moveTop(top);
-    SetBounds(outer);
+    StoreBounds(outer);
 }
 
 void TForm::SetWidth(int width) {
     QRect outer = OuterBounds();
     outer.setWidth(width);
-    SetBounds(outer);
+    StoreBounds(outer);
 }
 
 void TForm::SetHeight(int height) {
     QRect outer = OuterBounds();
     outer.setHeight(height);
-    SetBounds(outer);
+    StoreBounds(outer);
 }
 
 void TForm::DoCreate() {

@@ -9,7 +9,6 @@
 
 #include <QFont>
 #include <QHash>
-#include <QImage>
 #include <QRect>
 #include <QWidget>
 
@@ -62,7 +61,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void SetBounds(const QRect& outer);
+    void StoreBounds(const QRect& outer);
     void ApplyBounds();
     QSize FrameSize() const;
     void StackCanvas();

@@ -23,25 +23,15 @@ bool TPictureCache::ReadStamp(const char* fileName, TStamp& stamp) {
 }
 
 const QImage& TPictureCache::Load(const char* fileName) {
-    // Callers mostly pass the same few names by the same pointers: look for the pointer first,
-    // and still compare the name, since a buffer may have been written over.
+    // A frame asks for a handful of names: a plain look through them is enough.
     TEntry* entry = nullptr;
     for (TEntry& e : entries_) {
-        if (e.LastAskedAs == fileName && e.Name == fileName) {
+        if (e.Name == fileName) {
             entry = &e;
             break;
         }
     }
-    if (!entry) {
-        for (TEntry& e : entries_) {
-            if (e.Name == fileName) {
-                entry = &e;
-                break;
-            }
-        }
-        if (!entry) entry = &entries_.emplace_back(TEntry{fileName, nullptr, QImage(), TStamp(), false, 0});
-        entry->LastAskedAs = fileName;
-    }
+    if (!entry) entry = &entries_.emplace_back(TEntry{fileName, QImage(), TStamp(), false, 0});
 
     if (entry->CheckedRound == round_ && entry->Loaded) return entry->Picture;
 

@@ -36,7 +36,6 @@ private:
     };
     struct TEntry {
         std::string Name;
-        const char* LastAskedAs = nullptr;  // the pointer the name came by last
         QImage Picture;
         TStamp Stamp;
         bool Loaded = false;

@@ -279,12 +279,6 @@ TEST_F(TFrames, PicturesAreTakenFromTheWorkingDirectory) {
     EXPECT_TRUE(ShowsTile(Window.GrabBoard(), Cell(3, 3), Qt::darkMagenta));
 }
 
-}  // namespace
-}  // namespace grimstol
-
-namespace grimstol {
-namespace {
-
 // Pictures are drawn at their own size: a larger one spills past the board's last column and
 // row, where nothing covers it; a smaller one leaves a strip of what the cell showed before.
 TEST_F(TFrames, PicturesOfAnotherSizeDrawAtTheirOwnSize) {

@@ -14,6 +14,7 @@
 #include "game/moves.h"
 #include "tests/support/board_text.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/invariants.h"
 
 namespace grimstol {
 
@@ -64,21 +65,7 @@ public:
     }
 
     // What is wrong with the state, or empty.
-    std::string Broken() const {
-        for (std::int32_t code : State.Board.Cells)
-            if (code < 0 || code > 9 || code == ctLandedMarker) return "cell code " + std::to_string(code);
-        if (State.SpreadOffset < -5 || State.SpreadOffset > 5)
-            return "SpreadOffset " + std::to_string(State.SpreadOffset);
-        if (Generated) {
-            if (State.PlayerRow < 0 || State.PlayerRow >= BoardRows || State.PlayerCol < 0 ||
-                State.PlayerCol >= BoardCols)
-                return "player off the board";
-            if (State.Board.At(State.PlayerRow, State.PlayerCol) != ctPlayer)
-                return "no player at PlayerRow, PlayerCol";
-            if (std::count(State.Board.Cells.begin(), State.Board.Cells.end(), ctPlayer) != 1) return "player cells";
-        }
-        return {};
-    }
+    std::string Broken() const { return BrokenState(State, Generated); }
 
 private:
     std::mt19937 Rng;

@@ -15,7 +15,6 @@
 #include <functional>
 #include <string>
 
-#include "game/wrap.h"
 #include "harness.h"
 #include "platform/application.h"
 #include "tests/support/bitmap_bytes.h"
@@ -169,14 +168,6 @@ struct TBadFiles : ::testing::TestWithParam<TCase> {
     static QImage Tile(std::int32_t code) { return PlainTile(TTileFolder::ColourOf(TilePictureFile(code))); }
     std::int32_t Code(int index) const { return State.Board.Cells[static_cast<std::size_t>(index)]; }
 
-    QStringList Status() const {
-        return {Form.Edit2->Text(), Form.Edit3->Text(), Form.Edit4->Text(), Form.Edit5->Text(),
-                Form.LabeledEdit1->Text()};
-    }
-    QStringList StatusOfState() const {
-        return {QString::number(WrapSub(State.MoveLimit, State.MovesUsed)), QString::number(State.TimeLeft),
-                QString::number(State.Score), QString::number(State.Level), QString::number(State.InfotronsNeeded)};
-    }
     int FirstCellNeedingTheFile() const {
         for (int i = 0; i < BoardCells; ++i)
             if (Needs(Code(i), File)) return i;
@@ -208,7 +199,7 @@ TEST_P(TBadFiles, FrameStopsOrDrawsAtOwnSizeThenTheGameGoesOnAndMends) {
     Form.Timer1->DoTimer();
     const TBoard earlier = State.Board;
     const auto before = [&](int i) { return Tile(earlier.Cells[static_cast<std::size_t>(i)]); };
-    const QStringList statusBefore = Status();
+    const QStringList statusBefore = Window.Status();
 
     const TGameState shaped = StateWithBoard(SpoiltBoard(), 'W');
     State.Board = shaped.Board;
@@ -240,7 +231,7 @@ TEST_P(TBadFiles, FrameStopsOrDrawsAtOwnSizeThenTheGameGoesOnAndMends) {
         // Drawn up to the cell that needs the file; from there on the first level's board.
         EXPECT_TRUE(BoardShows([&](int i) { return i < first ? Tile(Code(i)) : before(i); }));
         EXPECT_EQ(Form.Image1->Picture(), Tile(Code(first - 1)));
-        EXPECT_EQ(Status(), statusBefore);
+        EXPECT_EQ(Window.Status(), statusBefore);
         EXPECT_EQ(State.LevelOver, 0);
 
         Form.Timer1->DoTimer();
@@ -255,7 +246,7 @@ TEST_P(TBadFiles, FrameStopsOrDrawsAtOwnSizeThenTheGameGoesOnAndMends) {
             cell.setPixelColor(0, 0, OnePixelColour);
             return cell;
         }));
-        EXPECT_EQ(Status(), StatusOfState());
+        EXPECT_EQ(Window.Status(), Window.StatusOfState());
     }
 
     // The game still answers its keys.
@@ -268,7 +259,7 @@ TEST_P(TBadFiles, FrameStopsOrDrawsAtOwnSizeThenTheGameGoesOnAndMends) {
     Form.Timer1->DoTimer();
     EXPECT_EQ(answerer.Texts().size(), fails ? 1 : 0);
     EXPECT_TRUE(BoardShowsItsTiles());
-    EXPECT_EQ(Status(), StatusOfState());
+    EXPECT_EQ(Window.Status(), Window.StatusOfState());
 
     if (fails) {
         // Spoilt again after a whole frame: reported again.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/wrap.h"
 #include "tests/support/board_text.h"
 
 namespace grimstol {
@@ -110,6 +111,16 @@ void TWindowFixture::Wheel(int angleDelta, QWidget* over) {
     // As from the window system, so that a control that does not take it passes it on.
     QSpontaneKeyEvent::setSpontaneous(&event);
     QApplication::instance()->notify(target, &event);
+}
+
+QStringList TWindowFixture::Status() const {
+    return {Form->Edit2->Text(), Form->Edit3->Text(), Form->Edit4->Text(), Form->Edit5->Text(),
+            Form->LabeledEdit1->Text()};
+}
+
+QStringList TWindowFixture::StatusOfState() const {
+    return {QString::number(WrapSub(State.MoveLimit, State.MovesUsed)), QString::number(State.TimeLeft),
+            QString::number(State.Score), QString::number(State.Level), QString::number(State.InfotronsNeeded)};
 }
 
 }  // namespace grimstol

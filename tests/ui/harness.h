@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -52,6 +53,10 @@ struct TWindowFixture {
     void StartLevelOn(const std::vector<std::string>& rows, char fill = '#');
     QImage Grab(const QRect& clientRect) const;
     QImage GrabBoard() const;
+    // The five status fields (moves left, time, score, level, infotrons needed) as shown, and as
+    // the state says they should read.
+    QStringList Status() const;
+    QStringList StatusOfState() const;
     void SendKey(Qt::Key key);
     void Wheel(int angleDelta, QWidget* over = nullptr);
 };

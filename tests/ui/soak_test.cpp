@@ -28,6 +28,7 @@
 #include "harness.h"
 #include "platform/application.h"
 #include "tests/support/board_text.h"
+#include "tests/support/invariants.h"
 #include "ui/frame.h"
 
 namespace grimstol {
@@ -180,17 +181,6 @@ private:
         return evTimer1;
     }
 
-    QStringList Status() {
-        return {Form().Edit2->Text(), Form().Edit3->Text(), Form().Edit4->Text(), Form().Edit5->Text(),
-                Form().LabeledEdit1->Text()};
-    }
-
-    QStringList ExpectedStatus() {
-        const TGameState& s = State();
-        return {QString::number(WrapSub(s.MoveLimit, s.MovesUsed)), QString::number(s.TimeLeft),
-                QString::number(s.Score), QString::number(s.Level), QString::number(s.InfotronsNeeded)};
-    }
-
     bool Missing(const char* file) const {
         for (std::size_t i = 0; i < std::size(SpoiltFiles); ++i)
             if (missing_[i] && qstrcmp(SpoiltFiles[i], file) == 0) return true;
@@ -289,7 +279,7 @@ private:
         TGameState& state = State();
         ++Events;
         Note(event);
-        const QStringList statusBefore = Status();
+        const QStringList statusBefore = window_->Status();
         const long framesBefore = Frames;
 
         switch (event) {
@@ -334,7 +324,7 @@ private:
             Break("the window is not active after the event");
         if (state.LevelOver == 0) generated_ = true;
         // Only frames write the status fields.
-        if (Frames == framesBefore && Status() != statusBefore) Break("status fields changed without a frame");
+        if (Frames == framesBefore && window_->Status() != statusBefore) Break("status fields changed without a frame");
         CheckInvariants();
     }
 
@@ -362,7 +352,7 @@ private:
         const bool boxOpen = Application->ErrorBoxOpen();
         const std::size_t errorsBefore = errorTexts_.size();
         const long boxesBefore = Boxes;
-        const QStringList statusBefore = Status();
+        const QStringList statusBefore = window_->Status();
         const QString error = stopsAt ? QStringLiteral("Cannot open file ") + stopsAt : QString();
         const bool shows = stopsAt && ShowsError(form.Timer1, error);
         ++Frames;
@@ -372,9 +362,9 @@ private:
         if (!stopsAt) {
             RanToItsEnd(form.Timer1);
             if (errors != 0) Break("an error box from a frame with every file there");
-            if (Status() != ExpectedStatus())
-                Break("status fields " + Status().join(' ').toStdString() + " after a frame, state " +
-                      ExpectedStatus().join(' ').toStdString());
+            if (window_->Status() != window_->StatusOfState())
+                Break("status fields " + window_->Status().join(' ').toStdString() + " after a frame, state " +
+                      window_->StatusOfState().join(' ').toStdString());
             // A frame that showed no box found the level within its limits and
             // left the whole board on the window.
             if (Boxes == boxesBefore) {
@@ -385,7 +375,7 @@ private:
             return;
         }
         ++FailedFrames;
-        if (Status() != statusBefore) Break("a frame that failed wrote the status fields");
+        if (window_->Status() != statusBefore) Break("a frame that failed wrote the status fields");
         if (boxOpen) {
             ++FailedUnderErrorBox;
             if (errors != 0) Break("an error shown while another error box was open");
@@ -450,24 +440,8 @@ private:
     }
 
     void CheckInvariants() {
-        const TGameState& state = State();
-        for (std::int32_t code : state.Board.Cells) {
-            if (code < 0 || code > 9 || code == ctLandedMarker) {
-                Break("cell code " + std::to_string(code));
-                return;
-            }
-        }
-        if (state.SpreadOffset < -5 || state.SpreadOffset > 5)
-            Break("SpreadOffset " + std::to_string(state.SpreadOffset));
-        if (generated_) {
-            if (state.PlayerRow < 0 || state.PlayerRow >= BoardRows || state.PlayerCol < 0 ||
-                state.PlayerCol >= BoardCols)
-                Break("player off the board");
-            else if (state.Board.At(state.PlayerRow, state.PlayerCol) != ctPlayer)
-                Break("no player at PlayerRow, PlayerCol");
-            else if (std::count(state.Board.Cells.begin(), state.Board.Cells.end(), ctPlayer) != 1)
-                Break("more than one player cell");
-        }
+        const std::string broken = BrokenState(State(), generated_);
+        if (!broken.empty()) Break(broken);
         if (OpenErrorBoxes() > 1) Break("two error boxes open");
     }
 };

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 
 // The vector loop needs GCC or Clang on x86-64; the processor is asked at run time.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -12,6 +11,7 @@
 #include <immintrin.h>
 #endif
 
+#include "game/divider.h"
 #include "game/wrap.h"
 
 namespace grimstol {
@@ -57,59 +57,31 @@ void PlaceSpread(TGameState& state, TRandomSource& random, TCellCode code) {
 
 namespace {
 
-// The remainder of a draw v < 2^31 by d from 9 to 32 without a division. With k = 35 for d up to
-// 16 and 36 above, m = ceil(2^k / d) = (2^k + e) / d where 0 <= e < d <= 2^(k - 31), so v * m / 2^k
-// exceeds v / d by v * e / (d * 2^k) < 1 / d, too little to reach the next integer: the quotient
-// (v * m) >> k is exact. m < 2^32, so it is one 32 x 32 -> 64 bit product. For k = 35 the quotient
-// is taken as (2v * m) >> 36, so that every divisor shifts by 36 and the vector loop shifts by a
-// constant. (Also checked against division for every draw and every such divisor.)
-struct TDivider {
-    explicit TDivider(std::uint32_t d)
-        : D(d),
-          Doubled(d <= 16),
-          M(static_cast<std::uint32_t>(((std::uint64_t{1} << (Doubled ? 35 : 36)) + d - 1) / d)) {}
-    std::uint32_t Mod(std::uint32_t v) const {
-        return v - static_cast<std::uint32_t>(((std::uint64_t{v} << (Doubled ? 1 : 0)) * M) >> 36) * D;
-    }
-
-    std::uint32_t D;
-    bool Doubled;
-    std::uint32_t M;
-};
-
 // Where the placements of a phase land: the whole board or the spread region, whose bounds stay
 // in 10 to 30.
 struct TRegion {
     TRegion(std::int32_t rows, std::int32_t cols)
-        : Rows(rows), Cols(cols), RowDiv(static_cast<std::uint32_t>(rows)), ColDiv(static_cast<std::uint32_t>(cols)) {}
+        : RowDiv(static_cast<std::uint32_t>(rows)), ColDiv(static_cast<std::uint32_t>(cols)) {}
+    std::uint32_t Rows() const { return RowDiv.D; }
+    std::uint32_t Cols() const { return ColDiv.D; }
     std::uint32_t Cell(std::uint32_t colDraw, std::uint32_t rowDraw) const {
         return RowDiv.Mod(rowDraw) * BoardCols + ColDiv.Mod(colDraw);
     }
 
-    std::int32_t Rows, Cols;
     TDivider RowDiv, ColDiv;
 };
 
-// What NextRandom returns for a state.
-constexpr std::uint32_t DrawOf(std::uint64_t state) { return static_cast<std::uint32_t>(state >> 32) & 0x7FFFFFFFu; }
-
-// The state after k draws from x is Mul[k] * x + Add[k]. With these jumps the draws of a block are
-// computed side by side from the block's first state instead of each waiting for the one before,
-// which is what bounds placing one by one.
+// Jumps[k] gives the state k draws on. With these jumps the draws of a block are computed side by
+// side from the block's first state instead of each waiting for the one before, which is what
+// bounds placing one by one.
 constexpr int BlockPlacements = 8;
 constexpr int BlockDraws = 2 * BlockPlacements;
 
-struct TJumps {
-    std::array<std::uint64_t, BlockDraws + 1> Mul{}, Add{};
-};
+using TJumps = std::array<TRandomJump, BlockDraws + 1>;
 
 constexpr TJumps MakeJumps() {
     TJumps jumps;
-    jumps.Mul[0] = 1;
-    for (int k = 1; k <= BlockDraws; ++k) {
-        jumps.Mul[k] = jumps.Mul[k - 1] * RandomMultiplier;
-        jumps.Add[k] = jumps.Add[k - 1] * RandomMultiplier + 1;
-    }
+    for (int k = 0; k <= BlockDraws; ++k) jumps[k] = RandomJump(k);
     return jumps;
 }
 
@@ -122,8 +94,8 @@ using TPlaceRun = std::uint64_t (*)(std::int32_t* cells, const TRegion& region, 
 std::uint64_t PlaceOneAfterAnother(std::int32_t* cells, const TRegion& region, std::int32_t code, std::uint64_t x,
                                    std::uint32_t placements) {
     for (; placements != 0; --placements) {
-        const std::uint32_t colDraw = DrawOf(x = x * RandomMultiplier + 1);
-        const std::uint32_t rowDraw = DrawOf(x = x * RandomMultiplier + 1);
+        const std::uint32_t colDraw = RandomDraw(x = NextRandomState(x));
+        const std::uint32_t rowDraw = RandomDraw(x = NextRandomState(x));
         cells[region.Cell(colDraw, rowDraw)] = code;
     }
     return x;
@@ -135,11 +107,11 @@ std::uint64_t PlaceRunPortable(std::int32_t* cells, const TRegion& shared, std::
     for (; placements >= BlockPlacements; placements -= BlockPlacements) {
 #pragma GCC unroll 8
         for (int p = 0; p < BlockPlacements; ++p) {
-            const std::uint32_t colDraw = DrawOf(Jumps.Mul[2 * p + 1] * x + Jumps.Add[2 * p + 1]);
-            const std::uint32_t rowDraw = DrawOf(Jumps.Mul[2 * p + 2] * x + Jumps.Add[2 * p + 2]);
+            const std::uint32_t colDraw = RandomDraw(Jumps[2 * p + 1](x));
+            const std::uint32_t rowDraw = RandomDraw(Jumps[2 * p + 2](x));
             cells[region.Cell(colDraw, rowDraw)] = code;
         }
-        x = Jumps.Mul[BlockDraws] * x + Jumps.Add[BlockDraws];
+        x = Jumps[BlockDraws](x);
     }
     return PlaceOneAfterAnother(cells, region, code, x, placements);
 }
@@ -162,9 +134,9 @@ constexpr TLaneJumps MakeLaneJumps() {
         for (int lane = 0; lane < 4; ++lane)
             for (int row = 0; row < 2; ++row) {
                 const int at = 8 * q + 4 * row + lane, k = 2 * (4 * q + lane) + 1 + row;
-                lanes.MulLo[at] = Jumps.Mul[k] & 0xFFFFFFFFu;
-                lanes.MulHi[at] = Jumps.Mul[k] >> 32;
-                lanes.Add[at] = Jumps.Add[k];
+                lanes.MulLo[at] = Jumps[k].Mul & 0xFFFFFFFFu;
+                lanes.MulHi[at] = Jumps[k].Mul >> 32;
+                lanes.Add[at] = Jumps[k].Add;
             }
     return lanes;
 }
@@ -216,7 +188,7 @@ GRIMSTOL_AVX2_FUNCTION std::uint64_t PlaceRunAvx2(std::int32_t* cells, const TRe
             cells[_mm_cvtsi128_si32(high)] = code;
             cells[_mm_extract_epi32(high, 2)] = code;
         }
-        x = Jumps.Mul[BlockDraws] * x + Jumps.Add[BlockDraws];
+        x = Jumps[BlockDraws](x);
     }
     return PlaceOneAfterAnother(cells, region, code, x, placements);
 }
@@ -243,7 +215,7 @@ void CoverPhase(TPlaceRun placeRun, TGameState& state, TRandomSource& random, co
     std::int32_t* cells = state.Board.Cells.data();
     std::uint64_t x = random.RandomState;
     std::uint32_t left = static_cast<std::uint32_t>(count);
-    const std::uint32_t regionCells = static_cast<std::uint32_t>(region.Rows * region.Cols);
+    const std::uint32_t regionCells = region.Rows() * region.Cols();
     const std::uint32_t first = std::min(left, regionCells);
     x = placeRun(cells, region, code, x, first);
     left -= first;
@@ -251,9 +223,9 @@ void CoverPhase(TPlaceRun placeRun, TGameState& state, TRandomSource& random, co
     std::array<std::uint16_t, BoardCells> open;
     std::uint32_t openCount = 0;
     if (left != 0)
-        for (int r = 0; r < region.Rows; ++r)
-            for (int c = 0; c < region.Cols; ++c) {
-                const int cell = r * BoardCols + c;
+        for (std::uint32_t r = 0; r < region.Rows(); ++r)
+            for (std::uint32_t c = 0; c < region.Cols(); ++c) {
+                const std::uint32_t cell = r * BoardCols + c;
                 open[openCount] = static_cast<std::uint16_t>(cell);
                 openCount += cells[cell] != code;
             }
@@ -275,14 +247,20 @@ void CoverPhase(TPlaceRun placeRun, TGameState& state, TRandomSource& random, co
     SkipRandom(random, 2 * static_cast<std::uint64_t>(left));
 }
 
-// The plain way, for comparison.
-void PlaceUniformEach(TGameState& state, TRandomSource& random, TCellCode code, std::int32_t count) {
-    for (std::int32_t placed = 0; placed < count; ++placed) PlaceUniform(state, random, code);
-}
+// The phases of a generation in order: where each one places, what, and how many times.
+struct TPhase {
+    bool Spread;
+    TCellCode Code;
+    std::int32_t (*Count)(const TGameState&);
+};
 
-void PlaceSpreadEach(TGameState& state, TRandomSource& random, TCellCode code, std::int32_t count) {
-    for (std::int32_t placed = 0; placed < count; ++placed) PlaceSpread(state, random, code);
-}
+constexpr TPhase Phases[] = {
+    {false, ctWall, [](const TGameState& state) { return state.WallCount; }},
+    {true, ctBoulder, [](const TGameState& state) { return state.BoulderCount; }},
+    {true, ctEmpty, [](const TGameState&) { return std::int32_t{30}; }},
+    {false, ctExit, [](const TGameState& state) { return state.ExitCount; }},
+    {true, ctInfotron, [](const TGameState& state) { return state.InfotronCount; }},
+};
 
 void PlacePlayerAndStart(TGameState& state, TRandomSource& random) {
     state.PlayerCol = RandomBelow(random, BoardCols);
@@ -296,11 +274,8 @@ void PlacePlayerAndStart(TGameState& state, TRandomSource& random) {
 void Generate(TPlaceRun placeRun, TGameState& state, TRandomSource& random) {
     const TRegion uniform(BoardRows, BoardCols), spread(SpreadRows(state), SpreadCols(state));
     state.Board.Cells.fill(ctEarth);
-    CoverPhase(placeRun, state, random, uniform, ctWall, state.WallCount);
-    CoverPhase(placeRun, state, random, spread, ctBoulder, state.BoulderCount);
-    CoverPhase(placeRun, state, random, spread, ctEmpty, 30);
-    CoverPhase(placeRun, state, random, uniform, ctExit, state.ExitCount);
-    CoverPhase(placeRun, state, random, spread, ctInfotron, state.InfotronCount);
+    for (const TPhase& phase : Phases)
+        CoverPhase(placeRun, state, random, phase.Spread ? spread : uniform, phase.Code, phase.Count(state));
     PlacePlayerAndStart(state, random);
 }
 
@@ -315,11 +290,11 @@ void GenerateBoardPortable(TGameState& state, TRandomSource& random) { Generate(
 
 void GenerateBoardOneByOne(TGameState& state, TRandomSource& random) {
     state.Board.Cells.fill(ctEarth);
-    PlaceUniformEach(state, random, ctWall, state.WallCount);
-    PlaceSpreadEach(state, random, ctBoulder, state.BoulderCount);
-    PlaceSpreadEach(state, random, ctEmpty, 30);
-    PlaceUniformEach(state, random, ctExit, state.ExitCount);
-    PlaceSpreadEach(state, random, ctInfotron, state.InfotronCount);
+    for (const TPhase& phase : Phases) {
+        const std::int32_t count = phase.Count(state);
+        for (std::int32_t placed = 0; placed < count; ++placed)
+            phase.Spread ? PlaceSpread(state, random, phase.Code) : PlaceUniform(state, random, phase.Code);
+    }
     PlacePlayerAndStart(state, random);
 }
 

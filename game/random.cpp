@@ -5,19 +5,7 @@
 namespace grimstol {
 
 void SkipRandom(TRandomSource& random, std::uint64_t steps) {
-    // x -> a*x + c applied `steps` times, by squaring the map: (a, c) o (a, c) = (a*a, a*c + c).
-    std::uint64_t mul = RandomMultiplier, add = 1;
-    std::uint64_t accMul = 1, accAdd = 0;
-    while (steps != 0) {
-        if (steps & 1u) {
-            accMul = accMul * mul;
-            accAdd = accAdd * mul + add;
-        }
-        add = add * mul + add;
-        mul = mul * mul;
-        steps >>= 1;
-    }
-    random.RandomState = accMul * random.RandomState + accAdd;
+    random.RandomState = RandomJump(steps)(random.RandomState);
 }
 
 }  // namespace grimstol

@@ -41,8 +41,9 @@ void TCanvas::SetArea(const QRect& clientRect) {
     changed_.clear();
     binColumns_ = (clientRect.width() + BinSize - 1) / BinSize;
     binRows_ = (clientRect.height() + BinSize - 1) / BinSize;
-    binHead_.assign(static_cast<std::size_t>(binColumns_) * static_cast<std::size_t>(binRows_), -1);
+    // Before the bins change size: the used ones are numbered for the old array.
     ClearDirty();
+    binHead_.assign(static_cast<std::size_t>(binColumns_) * static_cast<std::size_t>(binRows_), -1);
     update();
 }
 
@@ -51,10 +52,11 @@ void TCanvas::DrawNew(int x, int y, const QImage& picture, qint64 key) {
     const QRect place(QPoint(x, y), picture.size());
     const QRect local = Local(place);
     if (local.isEmpty()) return;
-    if (turn_ < standing_.size() && standing_[turn_].Place != place) ++moved_;
+    const bool moved = turn_ < standing_.size() && standing_[turn_].Place != place;
+    if (moved) ++moved_;
     // Held until the batch is laid, and then as the standing picture of its turn. Opaque 32-bit
     // rows copy straight onto the surface.
-    TChange& change = changes_.emplace_back(TChange{turn_, {place, local, key, picture}});
+    TChange& change = changes_.emplace_back(TChange{turn_, moved, {place, local, key, picture}});
     QImage& held = change.Drawing.Picture;
     if (held.format() != QImage::Format_RGB32) held = held.convertToFormat(QImage::Format_RGB32);
     change.Drawing.Bits = held.constBits();
@@ -72,9 +74,8 @@ void TCanvas::Forget(const QRect& clientRect) {
     // What was drawn before goes first.
     if (turn_ > 0) Apply();
     uchar* dest = surface_.bits();
-    const qsizetype stride = surface_.bytesPerLine();
     for (int row = lost.top(); row <= lost.bottom(); ++row)
-        std::memset(dest + row * stride + lost.x() * 4, 0, static_cast<std::size_t>(lost.width()) * 4);
+        std::memset(dest + row * surfaceStride_ + lost.x() * 4, 0, static_cast<std::size_t>(lost.width()) * 4);
     forgotten_.push_back(lost);
     Changed(lost);
     if (batch_ == 0) Flush();
@@ -107,8 +108,7 @@ void TCanvas::Apply() {
         // the pixels may now belong to an earlier drawing of this batch.
         if (moved_ > 0) {
             for (const TChange& change : changes_)
-                if (change.Turn < standing_.size() && standing_[change.Turn].Place != change.Drawing.Place)
-                    MarkDirty(standing_[change.Turn].Local, true);
+                if (change.Moved) MarkDirty(standing_[change.Turn].Local, true);
         }
         for (std::size_t turn = turns; turn < standing_.size(); ++turn) MarkDirty(standing_[turn].Local, true);
         for (std::size_t turn = 0; turn < turns;) {
@@ -123,7 +123,7 @@ void TCanvas::Apply() {
                 turn = next < changes_.size() ? changes_[next].Turn : turns;
             } else {
                 const TStanding& drawing = standing_[turn];
-                if (dirtyBounds_.intersects(drawing.Local)) {
+                if (Overlaps(dirtyBounds_, drawing.Local)) {
                     ForEachDirtyUnder(drawing.Local, [&](const TDirty& dirty) {
                         const QRect part = Meet(drawing.Local, dirty.Rect);
                         Copy(surface, drawing, part);
@@ -196,7 +196,7 @@ void TCanvas::ForEachDirtyUnder(const QRect& areaRect, TVisit visit) {
     constexpr std::size_t FewDirty = 16;
     if (dirty_.size() <= FewDirty) {
         for (const TDirty& dirty : dirty_)
-            if (dirty.Rect.intersects(areaRect)) visit(dirty);
+            if (Overlaps(dirty.Rect, areaRect)) visit(dirty);
         return;
     }
     for (; binned_ < dirty_.size(); ++binned_) Bin(static_cast<int>(binned_));
@@ -211,7 +211,7 @@ void TCanvas::ForEachDirtyUnder(const QRect& areaRect, TVisit visit) {
                 const auto index = static_cast<std::size_t>(binEntries_[static_cast<std::size_t>(e)].Dirty);
                 if (dirtySeen_[index] == visit_) continue;
                 dirtySeen_[index] = visit_;
-                if (dirty_[index].Rect.intersects(areaRect)) visit(dirty_[index]);
+                if (Overlaps(dirty_[index].Rect, areaRect)) visit(dirty_[index]);
             }
         }
     }

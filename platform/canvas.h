@@ -28,7 +28,7 @@ public:
     explicit TCanvas(QWidget* window);
 
     void SetArea(const QRect& clientRect);
-    QRect Area() const { return geometry(); }
+    QRect Area() const { return area_; }
 
     // The picture with its top-left corner at (x, y) of the client area, at
     // its own size, replacing the pixels under it. An empty picture draws
@@ -59,7 +59,8 @@ public:
     void BeginBatch() { ++batch_; }
     void EndBatch();
 
-    // Pixels copied onto the surface since it was made, for measurements.
+    // Pixels copied onto the surface since the canvas was made, over every
+    // area it has had, for measurements.
     std::uint64_t PixelsCopied() const { return pixelsCopied_; }
 
 protected:
@@ -79,6 +80,7 @@ private:
     // A turn of this batch that is not the standing picture of its turn.
     struct TChange {
         std::size_t Turn;
+        bool Moved;  // the last batch had this turn at another place
         TStanding Drawing;
     };
 
@@ -91,6 +93,11 @@ private:
     static QRect Meet(const QRect& a, const QRect& b) {
         return QRect(QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
                      QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom())));
+    }
+    // Whether Meet(a, b) is not empty; false when either is empty.
+    static bool Overlaps(const QRect& a, const QRect& b) {
+        return std::max(a.left(), b.left()) <= std::min(a.right(), b.right()) &&
+               std::max(a.top(), b.top()) <= std::min(a.bottom(), b.bottom());
     }
     QRect Local(const QRect& clientRect) const { return Meet(clientRect, area_).translated(-area_.topLeft()); }
 

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <random>
@@ -286,8 +287,9 @@ TEST_F(TCanvasDiff, SkippingCanvasLeavesWhatAFullRedrawLeaves) {
 }
 
 // The canvas alone, with pictures that overlap a lot: batches at the places of the last one
-// with some pictures changed, cut short, made longer or laid anew, forgotten rectangles, and
-// drawings outside a batch; after each, the surface is what painting every drawing leaves.
+// with some pictures changed, a few moved, cut short, made longer or laid anew, forgotten
+// rectangles, also in the middle of a batch, and drawings outside a batch; after each, the
+// surface is what painting every drawing leaves.
 TEST(TCanvasAlone, SkippingCanvasLeavesWhatPaintingEverythingLeaves) {
     QWidget window;
     window.resize(400, 300);
@@ -321,9 +323,11 @@ TEST(TCanvasAlone, SkippingCanvasLeavesWhatPaintingEverythingLeaves) {
     layAnew();
     QPainter painter(&model);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 500; ++round) {
         std::ostringstream what;
-        switch (below(8)) {
+        std::size_t forgetAt = SIZE_MAX;  // before this turn of the batch
+        QRect forgetInBatch;
+        switch (below(10)) {
         case 0:
             layAnew();
             what << "laid anew";
@@ -351,6 +355,20 @@ TEST(TCanvasAlone, SkippingCanvasLeavesWhatPaintingEverythingLeaves) {
             what << "alone";
             break;
         }
+        case 5: {
+            // Fewer than half the turns, so that the batch still looks for what stays.
+            for (int n = 1 + below(3); n > 0 && turns.size() > 1; --n) {
+                TTurn& turn = turns[static_cast<std::size_t>(below(static_cast<int>(turns.size())))];
+                turn.At += QPoint(below(17) - 8, below(17) - 8);
+            }
+            what << "a few moved";
+            break;
+        }
+        case 6:
+            forgetAt = static_cast<std::size_t>(below(static_cast<int>(turns.size()) + 1));
+            forgetInBatch = QRect(below(400), below(300), 1 + below(150), 1 + below(150));
+            what << "forgot before turn " << forgetAt << " of " << turns.size();
+            break;
         default:
             for (int n = below(4); n > 0 && !turns.empty(); --n)
                 turns[static_cast<std::size_t>(below(static_cast<int>(turns.size())))].Picture = below(8);
@@ -359,7 +377,13 @@ TEST(TCanvasAlone, SkippingCanvasLeavesWhatPaintingEverythingLeaves) {
         }
         {
             TCanvasBatch batch(canvas);
-            for (const TTurn& turn : turns) {
+            for (std::size_t i = 0; i <= turns.size(); ++i) {
+                if (i == forgetAt) {
+                    canvas.Forget(forgetInBatch);
+                    painter.fillRect(forgetInBatch.translated(-area.topLeft()), Qt::transparent);
+                }
+                if (i == turns.size()) break;
+                const TTurn& turn = turns[i];
                 const QImage& picture = pictures[static_cast<std::size_t>(turn.Picture)];
                 canvas.Draw(turn.At.x(), turn.At.y(), picture);
                 painter.drawImage(turn.At - area.topLeft(), picture);

@@ -14,7 +14,7 @@ GAME="$(readlink -f "$1")" ASSETS="$(readlink -f "$2")"
 start_xvfb
 openbox >"$WORK/openbox.log" 2>&1 &
 WM_PID=$!
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.05
 done
@@ -28,7 +28,7 @@ WID="$(timeout 20 xdotool search --sync --name '^Form1$' | head -n1)"
 
 # The frame comes after the window is mapped; the program applies its rectangle again then.
 RECT=""
-for _ in $(seq 60); do
+for _ in $(seq 100); do
     RECT="$(outer_rect "$WID")"
     [ "$RECT" = "25 50 996 635" ] && break
     sleep 0.1

@@ -10,21 +10,13 @@ BUILD="$(readlink -f "$1")" BOARDSHOT="$2" ASSETS="$3"
 HERE="$(cd "$(dirname "$0")" && pwd)"
 fail() { echo "install: $*" >&2; exit 1; }
 
-WORK="$(mktemp -d)"
+. "$HERE/keep_manifest.sh"
+keep_manifest "$BUILD"
 PREFIX="$WORK/prefix"
-# The build folder's install_manifest.txt is put back however the script ends, and as soon as
-# the install is done: a user's uninstall reads it.
-MANIFEST="$BUILD/install_manifest.txt"
-if [ -f "$MANIFEST" ]; then
-    cp -p "$MANIFEST" "$WORK/users-manifest" || { rm -rf "$WORK"; fail "cannot keep $MANIFEST"; }
-fi
-restore() { if [ -f "$WORK/users-manifest" ]; then cp -p "$WORK/users-manifest" "$MANIFEST"; else rm -f "$MANIFEST"; fi; }
-trap 'restore; rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT TERM
 cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log"
 INSTALLED=$?
 cp "$MANIFEST" "$WORK/manifest" 2>/dev/null
-restore
+restore_manifest
 [ "$INSTALLED" -eq 0 ] || fail "cmake --install failed: $(cat "$WORK/install.log")"
 [ -s "$WORK/manifest" ] || fail "no install_manifest.txt"
 

@@ -14,20 +14,11 @@ for tool in cpack dpkg-deb dpkg-shlibdeps dpkg lintian; do
     command -v "$tool" >/dev/null || { echo "package: SKIP: $tool is not installed"; exit 77; }
 done
 
-WORK="$(mktemp -d)"
-# cpack's own install rewrites the build folder's install_manifest.txt; the one a user's
-# `cmake --install` left there, which their uninstall reads, is put back however the script
-# ends, and as soon as cpack is done.
-MANIFEST="$BUILD/install_manifest.txt"
-if [ -f "$MANIFEST" ]; then
-    cp -p "$MANIFEST" "$WORK/manifest" || { rm -rf "$WORK"; fail "cannot keep $MANIFEST"; }
-fi
-restore() { if [ -f "$WORK/manifest" ]; then cp -p "$WORK/manifest" "$MANIFEST"; else rm -f "$MANIFEST"; fi; }
-trap 'restore; rm -rf "$WORK"' EXIT
-trap 'exit 1' HUP INT TERM
+. "$HERE/keep_manifest.sh"
+keep_manifest "$BUILD"
 ( cd "$WORK" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/out" ) >"$WORK/cpack.log" 2>&1
 CPACK=$?
-restore
+restore_manifest
 [ "$CPACK" -eq 0 ] || fail "cpack failed: $(cat "$WORK/cpack.log")"
 VERSION="$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$BUILD/CPackConfig.cmake")"
 DEB="$WORK/out/grimstol_${VERSION}_$(dpkg --print-architecture).deb"

@@ -89,7 +89,7 @@ private:
     TRandomSource& random_;
 };
 
-// The one window, set before its construction runs.
+// The one window: set as soon as it is constructed, before its OnCreate runs.
 extern TForm1* Form1;
 
 }  // namespace grimstol

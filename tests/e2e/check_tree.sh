@@ -48,13 +48,26 @@ if command -v man >/dev/null; then
         grep -q "^$section" <<<"$PAGE" || fail "the manual page has no $section"
     done
     grep -q 'in.bmp' <<<"$PAGE" || fail "the manual page does not name the tile pictures"
+    grep -q '«Выход»' <<<"$PAGE" || fail "the manual page under C.UTF-8 lacks the menu's «Выход»"
+    # The POSIX locale shows ASCII only: the Russian words come transliterated, without a fault.
+    PAGE="$(LC_ALL=C MANWIDTH=80 man --warnings -l "$ROOT/share/man/man6/grimstol.6.gz" 2>"$ERR")" \
+        || fail "man cannot read the page under the POSIX locale: $(cat "$ERR")"
+    [ -s "$ERR" ] && fail "the manual page has faults under the POSIX locale: $(cat "$ERR")"
+    grep -q '"Vykhod" ends the game' <<<"$PAGE" || fail "the manual page under the POSIX locale lacks \"Vykhod\":
+$(grep -A3 'Right mouse' <<<"$PAGE")"
+    LC_ALL=C grep -q '[^ -~]' <<<"$PAGE" && fail "the manual page under the POSIX locale holds more than ASCII"
 else
     note "man is not installed: manual page not read"
 fi
 if command -v readelf >/dev/null; then
-    readelf -d "$ROOT/libexec/grimstol/grimstol" | grep -E 'RPATH|RUNPATH' && fail "the program carries a search path"
+    PROGRAM="$ROOT/libexec/grimstol/grimstol"
+    readelf -d "$PROGRAM" | grep -E 'RPATH|RUNPATH' && fail "the program carries a search path"
+    # Hardened: relocations resolved at start into a read-only table, and no compiler notes.
+    readelf -d "$PROGRAM" | grep -Eq 'BIND_NOW|FLAGS_1.*\<NOW\>' || fail "the program is not linked with -z now"
+    readelf -lW "$PROGRAM" | grep -q GNU_RELRO || fail "the program has no read-only relocations (relro)"
+    readelf -SW "$PROGRAM" | grep -q ' \.comment ' && fail "the program has a .comment section"
 else
-    note "readelf is not installed: search path not checked"
+    note "readelf is not installed: search path and hardening not checked"
 fi
 # The launcher finds its folders from where it lies, never from the prefix it was configured
 # for: every folder it enters and the program it starts begin at $here, and are there.

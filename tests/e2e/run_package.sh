@@ -45,11 +45,13 @@ dpkg-deb -e "$DEB" "$WORK/control"
 SCRIPTS="$(ls "$WORK/control" | grep -Ev '^(control|md5sums)$')"
 [ -z "$SCRIPTS" ] || fail "maintainer scripts: $SCRIPTS"
 
-# lintian's errors fail the check; what it still warns about is shown.
-lintian --fail-on error --tag-display-limit 0 "$DEB" >"$WORK/lintian.log" 2>&1
+# Every tag lintian shows down to its informational ones (hardening-no-bindnow and
+# binary-has-unneeded-section among them) fails the check; pedantic ones are shown.
+lintian -I --pedantic --fail-on error,warning,info --tag-display-limit 0 "$DEB" >"$WORK/lintian.log" 2>&1
 LINTIAN=$?
-sed 's/^/package: lintian: /' "$WORK/lintian.log"
-[ "$LINTIAN" -eq 0 ] || fail "lintian reports errors"
+grep -v '^running with root privileges' "$WORK/lintian.log" | sed 's/^/package: lintian: /'
+[ "$LINTIAN" -eq 0 ] || fail "lintian reports tags (above)"
+echo "package: lintian $(lintian --version | sed 's/^[^0-9]*//'): no error, warning or informational tag"
 
 dpkg-deb -x "$DEB" "$WORK/root"
 # Debian keeps the commands of games in /usr/games.

@@ -92,14 +92,14 @@ struct TRegion {
 // Jumps[k] gives the state k draws on. With these jumps the draws of a block are computed side by
 // side from the block's first state instead of each waiting for the one before, which is what
 // bounds placing one by one.
-constexpr int BlockPlacements = 8;
-constexpr int BlockDraws = 2 * BlockPlacements;
+constexpr std::uint32_t BlockPlacements = 8;
+constexpr std::uint32_t BlockDraws = 2 * BlockPlacements;
 
 using TJumps = std::array<TRandomJump, BlockDraws + 1>;
 
 constexpr TJumps MakeJumps() {
     TJumps jumps;
-    for (int k = 0; k <= BlockDraws; ++k) jumps[k] = RandomJump(k);
+    for (std::uint32_t k = 0; k <= BlockDraws; ++k) jumps[k] = RandomJump(k);
     return jumps;
 }
 
@@ -124,7 +124,7 @@ std::uint64_t PlaceRunPortable(std::int32_t* cells, const TRegion& shared, std::
     const TRegion region = shared;  // a copy the stores to the cells cannot alias
     for (; placements >= BlockPlacements; placements -= BlockPlacements) {
 #pragma GCC unroll 8
-        for (int p = 0; p < BlockPlacements; ++p) {
+        for (std::uint32_t p = 0; p < BlockPlacements; ++p) {
             const std::uint32_t colDraw = RandomDraw(Jumps[2 * p + 1](x));
             const std::uint32_t rowDraw = RandomDraw(Jumps[2 * p + 2](x));
             cells[region.Cell(colDraw, rowDraw)] = code;
@@ -148,10 +148,10 @@ struct TLaneJumps {
 
 constexpr TLaneJumps MakeLaneJumps() {
     TLaneJumps lanes;
-    for (int q = 0; q < BlockPlacements / 4; ++q)
-        for (int lane = 0; lane < 4; ++lane)
-            for (int row = 0; row < 2; ++row) {
-                const int at = 8 * q + 4 * row + lane, k = 2 * (4 * q + lane) + 1 + row;
+    for (std::uint32_t q = 0; q < BlockPlacements / 4; ++q)
+        for (std::uint32_t lane = 0; lane < 4; ++lane)
+            for (std::uint32_t row = 0; row < 2; ++row) {
+                const std::uint32_t at = 8 * q + 4 * row + lane, k = 2 * (4 * q + lane) + 1 + row;
                 lanes.MulLo[at] = Jumps[k].Mul & 0xFFFFFFFFu;
                 lanes.MulHi[at] = Jumps[k].Mul >> 32;
                 lanes.Add[at] = Jumps[k].Add;
@@ -167,7 +167,7 @@ GRIMSTOL_AVX2_FUNCTION inline __m256i Load(const std::uint64_t* at) {
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(at));
 }
 
-GRIMSTOL_AVX2_FUNCTION inline __m256i LaneDraws(int at, __m256i xLo, __m256i xHi) {
+GRIMSTOL_AVX2_FUNCTION inline __m256i LaneDraws(std::uint32_t at, __m256i xLo, __m256i xHi) {
     const __m256i mulLo = Load(&LaneJumps.MulLo[at]);
     const __m256i low = _mm256_add_epi64(_mm256_mul_epu32(mulLo, xLo), Load(&LaneJumps.Add[at]));
     const __m256i cross =
@@ -196,7 +196,7 @@ GRIMSTOL_AVX2_FUNCTION std::uint64_t PlaceRunAvx2(std::int32_t* cells, const TRe
         const __m256i xLo = _mm256_set1_epi64x(static_cast<std::int64_t>(x & 0xFFFFFFFFu));
         const __m256i xHi = _mm256_set1_epi64x(static_cast<std::int64_t>(x >> 32));
 #pragma GCC unroll 4
-        for (int q = 0; q < BlockPlacements / 4; ++q) {
+        for (std::uint32_t q = 0; q < BlockPlacements / 4; ++q) {
             const __m256i col = colDiv.Mod(LaneDraws(8 * q, xLo, xHi));
             const __m256i row = rowDiv.Mod(LaneDraws(8 * q + 4, xLo, xHi));
             const __m256i cell = _mm256_add_epi32(_mm256_mul_epu32(row, boardCols), col);

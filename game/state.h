@@ -41,7 +41,8 @@ struct TBoard {
     // Nothing reads or writes beyond the board, not even at its floor.
     static std::size_t Index(int row, int col) {
         assert(row >= 0 && row < BoardRows && col >= 0 && col < BoardCols);
-        return static_cast<std::size_t>(row * BoardCols + col);
+        const int index = row * BoardCols + col;
+        return static_cast<std::size_t>(index);
     }
 
     bool operator==(const TBoard&) const = default;

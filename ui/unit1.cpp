@@ -86,7 +86,7 @@ void TForm1::CreateControls() {
         control->SetVisible(false);
         return control;
     };
-    auto edit = [this](TEdit* control, const char* name, int left, int top, int width) {
+    auto edit = [](TEdit* control, const char* name, int left, int top, int width) {
         control->setObjectName(QLatin1String(name));
         control->SetBounds(left, top, width, 21);
         return control;

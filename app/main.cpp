@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     int qtArgc = argc > 0 ? 1 : 0;
     TApplication application(qtArgc, argv);
     application.LoadTranslations();
-    application.setWindowIcon(GameIcon());
+    QApplication::setWindowIcon(GameIcon());
     try {
         Application->Initialize();
         Application->CreateForm(Form1, GameState, RandomSource);

@@ -25,7 +25,7 @@ struct TSilentWindow : TGameWindow {
     void SetExplosionVisible(bool) override {}
     void SetWelcomeVisible(bool) override {}
     void ShowMessage(const std::string&) override {}
-    int AskQuestion(const std::string&, const std::string&) override { return 2; }
+    TModalResult AskQuestion(const std::string&, const std::string&) override { return mrCancel; }
     void Terminate() override {}
 };
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 namespace grimstol {
@@ -14,16 +15,27 @@ namespace grimstol {
 // shifts by a constant.
 struct TDivider {
     explicit TDivider(std::uint32_t d)
-        : D(d),
-          Doubled(d <= 16),
-          M(static_cast<std::uint32_t>(((std::uint64_t{1} << (Doubled ? 35 : 36)) + d - 1) / d)) {}
+        : D(d), Doubled(d <= 16), M(static_cast<std::uint32_t>(Multiplier(d, Doubled ? 35 : 36))) {}
+
     std::uint32_t Mod(std::uint32_t v) const {
-        return v - static_cast<std::uint32_t>(((std::uint64_t{v} << (Doubled ? 1 : 0)) * M) >> 36) * D;
+        assert(v < (std::uint32_t{1} << 31));
+        const std::uint32_t r = v - static_cast<std::uint32_t>(((std::uint64_t{v} << (Doubled ? 1 : 0)) * M) >> 36) * D;
+        assert(r < D);
+        return r;
     }
 
     std::uint32_t D;
     bool Doubled;
     std::uint32_t M;
+
+private:
+    // ceil(2^k / d), with the two bounds the exactness above rests on.
+    static std::uint64_t Multiplier(std::uint32_t d, int k) {
+        assert(d >= 1 && d <= (std::uint32_t{1} << (k - 31)));
+        const std::uint64_t m = ((std::uint64_t{1} << k) + d - 1) / d;
+        assert(m < (std::uint64_t{1} << 32));
+        return m;
+    }
 };
 
 }  // namespace grimstol

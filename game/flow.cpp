@@ -10,25 +10,23 @@ namespace grimstol {
 namespace {
 
 void StopLevelTimers(TGameWindow& window) {
-    window.SetTimerEnabled(TFlowTimer::Timer1, false);
-    window.SetTimerEnabled(TFlowTimer::Timer2, false);
-    window.SetTimerEnabled(TFlowTimer::Timer3, false);
+    window.SetTimerEnabled(TFlowTimer::Frames, false);
+    window.SetTimerEnabled(TFlowTimer::Gravity, false);
+    window.SetTimerEnabled(TFlowTimer::Clock, false);
 }
-
-constexpr int AnswerOk = 1;
 
 }  // namespace
 
 void StartNewLevel(TGameState& state, TRandomSource& random, TGameWindow& window) {
     ComputeLevelParameters(state, state.Level);
     state.TimeLeft = state.TimeLimit;
-    window.SetTimerEnabled(TFlowTimer::Timer1, true);
-    window.SetTimerEnabled(TFlowTimer::Timer2, true);
+    window.SetTimerEnabled(TFlowTimer::Frames, true);
+    window.SetTimerEnabled(TFlowTimer::Gravity, true);
     window.SetWelcomeVisible(false);
-    window.SetTimerEnabled(TFlowTimer::Timer3, true);
+    window.SetTimerEnabled(TFlowTimer::Clock, true);
     if (state.LevelOver == 1) {
         GenerateBoard(state, random);
-    } else if (window.AskQuestion("Вы действительно уверены?", "Вы в тупике?") == AnswerOk) {
+    } else if (window.AskQuestion("Вы действительно уверены?", "Вы в тупике?") == mrOk) {
         // The level goes on under the question, so this reads the state as the box left it.
         LoseLevel(state, window);
     }
@@ -37,10 +35,9 @@ void StartNewLevel(TGameState& state, TRandomSource& random, TGameWindow& window
 void WinLevel(TGameState& state, TGameWindow& window) {
     StopLevelTimers(window);
     if (state.Level <= 50) window.ShowMessage("Вы победили!!");
-    if (state.Level > 50 && state.Score < 200 &&
-        window.AskQuestion("Вы не набрали 200 очков", "Победа!???") == AnswerOk)
+    if (state.Level > 50 && state.Score < 200 && window.AskQuestion("Вы не набрали 200 очков", "Победа!???") == mrOk)
         state.Level = 9;
-    if (state.Level > 50 && state.Score > 200 && window.AskQuestion("Вы прошли GRIMSTOL!!", "Победа!!!") == AnswerOk)
+    if (state.Level > 50 && state.Score > 200 && window.AskQuestion("Вы прошли GRIMSTOL!!", "Победа!!!") == mrOk)
         window.Terminate();
     state.Score = WrapAdd(state.Score, state.Level);
     state.Level = WrapAdd(state.Level, 1);
@@ -60,15 +57,16 @@ void LoseLevel(TGameState& state, TGameWindow& window) {
 }
 
 void ExplodePlayer(TGameState& state, TGameWindow& window) {
-    window.SetTimerEnabled(TFlowTimer::Timer1, false);
-    window.SetTimerEnabled(TFlowTimer::Timer2, false);
-    // One cell up and left of the player's cell, so the picture covers it and its neighbours.
-    window.PlaceExplosion(state.PlayerCol * TileSize + BoardLeft - TileSize, state.PlayerRow * TileSize - TileSize);
+    window.SetTimerEnabled(TFlowTimer::Frames, false);
+    window.SetTimerEnabled(TFlowTimer::Gravity, false);
+    window.PlaceExplosion(state.PlayerRow, state.PlayerCol);
     window.SetExplosionVisible(true);
     LoseLevel(state, window);
     window.SetExplosionVisible(false);
-    window.SetTimerEnabled(TFlowTimer::Timer1, true);
-    window.SetTimerEnabled(TFlowTimer::Timer2, true);
+    // Frames and gravity run on over the old board, the boulder still above the player: the next
+    // gravity tick crushes the player again, and so does every one after it until a new level.
+    window.SetTimerEnabled(TFlowTimer::Frames, true);
+    window.SetTimerEnabled(TFlowTimer::Gravity, true);
 }
 
 void PauseGame(TGameState& state, TGameWindow& window) {
@@ -77,6 +75,7 @@ void PauseGame(TGameState& state, TGameWindow& window) {
 }
 
 void CheckLimits(TGameState& state, TGameWindow& window) {
+    // Both tests run whatever the first did: a frame that breaks both limits loses twice.
     if (state.MovesUsed > state.MoveLimit) LoseLevel(state, window);
     if (state.TimeLeft < 0) LoseLevel(state, window);
 }

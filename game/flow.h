@@ -15,13 +15,14 @@ void StartNewLevel(TGameState& state, TRandomSource& random, TGameWindow& window
 void WinLevel(TGameState& state, TGameWindow& window);
 void LoseLevel(TGameState& state, TGameWindow& window);
 
-// The player crushed by a falling boulder: explosion picture, the loss, frames and gravity on.
+// The player crushed by a falling boulder: explosion picture, the loss, frames and gravity on
+// again (the clock stays off).
 void ExplodePlayer(TGameState& state, TGameWindow& window);
 
 // Welcome picture over the board, arrow keys locked.
 void PauseGame(TGameState& state, TGameWindow& window);
 
-// Made on every frame: the move budget, then the clock.
+// Made on every frame: the move budget, then the clock; each broken limit is a loss of its own.
 void CheckLimits(TGameState& state, TGameWindow& window);
 
 // One tick of the clock timer.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 
 // The vector loop needs GCC or Clang on x86-64; the processor is asked at run time.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -40,10 +41,19 @@ inline void PlaceIn(TGameState& state, TRandomSource& random, std::int32_t rows,
     state.Board.At(row, col) = code;
 }
 
-// The spread region; SpreadOffset stays in -5..5 (its one writer is the drift), so both bounds
+// The spread region; SpreadOffset stays in its range (its one writer is the drift), so both bounds
 // are positive and every placement lands on the board.
-std::int32_t SpreadRows(const TGameState& state) { return state.SpreadOffset + 15; }
-std::int32_t SpreadCols(const TGameState& state) { return state.SpreadOffset + 25; }
+[[maybe_unused]] bool SpreadOffsetInRange(const TGameState& state) {
+    return state.SpreadOffset >= SpreadOffsetMin && state.SpreadOffset <= SpreadOffsetMax;
+}
+std::int32_t SpreadRows(const TGameState& state) {
+    assert(SpreadOffsetInRange(state));
+    return state.SpreadOffset + 15;
+}
+std::int32_t SpreadCols(const TGameState& state) {
+    assert(SpreadOffsetInRange(state));
+    return state.SpreadOffset + 25;
+}
 
 }  // namespace
 
@@ -58,14 +68,22 @@ void PlaceSpread(TGameState& state, TRandomSource& random, TCellCode code) {
 namespace {
 
 // Where the placements of a phase land: the whole board or the spread region, whose bounds stay
-// in 10 to 30.
+// in 10 to 30, within the divider's range and on the board.
 struct TRegion {
     TRegion(std::int32_t rows, std::int32_t cols)
-        : RowDiv(static_cast<std::uint32_t>(rows)), ColDiv(static_cast<std::uint32_t>(cols)) {}
+        : RowDiv(static_cast<std::uint32_t>(rows)), ColDiv(static_cast<std::uint32_t>(cols)) {
+        assert(rows >= 10 && rows <= BoardRows && cols >= 10 && cols <= BoardCols);
+    }
     std::uint32_t Rows() const { return RowDiv.D; }
     std::uint32_t Cols() const { return ColDiv.D; }
     std::uint32_t Cell(std::uint32_t colDraw, std::uint32_t rowDraw) const {
-        return RowDiv.Mod(rowDraw) * BoardCols + ColDiv.Mod(colDraw);
+        return Checked(RowDiv.Mod(rowDraw) * BoardCols + ColDiv.Mod(colDraw));
+    }
+    // The cell lies in the region: the exactness of the covering below rests on it, and the
+    // board's bounds with it.
+    std::uint32_t Checked(std::uint32_t cell) const {
+        assert(cell / BoardCols < Rows() && cell % BoardCols < Cols());
+        return cell;
     }
 
     TDivider RowDiv, ColDiv;
@@ -74,14 +92,14 @@ struct TRegion {
 // Jumps[k] gives the state k draws on. With these jumps the draws of a block are computed side by
 // side from the block's first state instead of each waiting for the one before, which is what
 // bounds placing one by one.
-constexpr int BlockPlacements = 8;
-constexpr int BlockDraws = 2 * BlockPlacements;
+constexpr std::uint32_t BlockPlacements = 8;
+constexpr std::uint32_t BlockDraws = 2 * BlockPlacements;
 
 using TJumps = std::array<TRandomJump, BlockDraws + 1>;
 
 constexpr TJumps MakeJumps() {
     TJumps jumps;
-    for (int k = 0; k <= BlockDraws; ++k) jumps[k] = RandomJump(k);
+    for (std::uint32_t k = 0; k <= BlockDraws; ++k) jumps[k] = RandomJump(k);
     return jumps;
 }
 
@@ -106,7 +124,7 @@ std::uint64_t PlaceRunPortable(std::int32_t* cells, const TRegion& shared, std::
     const TRegion region = shared;  // a copy the stores to the cells cannot alias
     for (; placements >= BlockPlacements; placements -= BlockPlacements) {
 #pragma GCC unroll 8
-        for (int p = 0; p < BlockPlacements; ++p) {
+        for (std::uint32_t p = 0; p < BlockPlacements; ++p) {
             const std::uint32_t colDraw = RandomDraw(Jumps[2 * p + 1](x));
             const std::uint32_t rowDraw = RandomDraw(Jumps[2 * p + 2](x));
             cells[region.Cell(colDraw, rowDraw)] = code;
@@ -130,10 +148,10 @@ struct TLaneJumps {
 
 constexpr TLaneJumps MakeLaneJumps() {
     TLaneJumps lanes;
-    for (int q = 0; q < BlockPlacements / 4; ++q)
-        for (int lane = 0; lane < 4; ++lane)
-            for (int row = 0; row < 2; ++row) {
-                const int at = 8 * q + 4 * row + lane, k = 2 * (4 * q + lane) + 1 + row;
+    for (std::uint32_t q = 0; q < BlockPlacements / 4; ++q)
+        for (std::uint32_t lane = 0; lane < 4; ++lane)
+            for (std::uint32_t row = 0; row < 2; ++row) {
+                const std::uint32_t at = 8 * q + 4 * row + lane, k = 2 * (4 * q + lane) + 1 + row;
                 lanes.MulLo[at] = Jumps[k].Mul & 0xFFFFFFFFu;
                 lanes.MulHi[at] = Jumps[k].Mul >> 32;
                 lanes.Add[at] = Jumps[k].Add;
@@ -149,7 +167,7 @@ GRIMSTOL_AVX2_FUNCTION inline __m256i Load(const std::uint64_t* at) {
     return _mm256_load_si256(reinterpret_cast<const __m256i*>(at));
 }
 
-GRIMSTOL_AVX2_FUNCTION inline __m256i LaneDraws(int at, __m256i xLo, __m256i xHi) {
+GRIMSTOL_AVX2_FUNCTION inline __m256i LaneDraws(std::uint32_t at, __m256i xLo, __m256i xHi) {
     const __m256i mulLo = Load(&LaneJumps.MulLo[at]);
     const __m256i low = _mm256_add_epi64(_mm256_mul_epu32(mulLo, xLo), Load(&LaneJumps.Add[at]));
     const __m256i cross =
@@ -178,15 +196,15 @@ GRIMSTOL_AVX2_FUNCTION std::uint64_t PlaceRunAvx2(std::int32_t* cells, const TRe
         const __m256i xLo = _mm256_set1_epi64x(static_cast<std::int64_t>(x & 0xFFFFFFFFu));
         const __m256i xHi = _mm256_set1_epi64x(static_cast<std::int64_t>(x >> 32));
 #pragma GCC unroll 4
-        for (int q = 0; q < BlockPlacements / 4; ++q) {
+        for (std::uint32_t q = 0; q < BlockPlacements / 4; ++q) {
             const __m256i col = colDiv.Mod(LaneDraws(8 * q, xLo, xHi));
             const __m256i row = rowDiv.Mod(LaneDraws(8 * q + 4, xLo, xHi));
             const __m256i cell = _mm256_add_epi32(_mm256_mul_epu32(row, boardCols), col);
             const __m128i low = _mm256_castsi256_si128(cell), high = _mm256_extracti128_si256(cell, 1);
-            cells[_mm_cvtsi128_si32(low)] = code;
-            cells[_mm_extract_epi32(low, 2)] = code;
-            cells[_mm_cvtsi128_si32(high)] = code;
-            cells[_mm_extract_epi32(high, 2)] = code;
+            cells[region.Checked(static_cast<std::uint32_t>(_mm_cvtsi128_si32(low)))] = code;
+            cells[region.Checked(static_cast<std::uint32_t>(_mm_extract_epi32(low, 2)))] = code;
+            cells[region.Checked(static_cast<std::uint32_t>(_mm_cvtsi128_si32(high)))] = code;
+            cells[region.Checked(static_cast<std::uint32_t>(_mm_extract_epi32(high, 2)))] = code;
         }
         x = Jumps[BlockDraws](x);
     }
@@ -300,7 +318,7 @@ void GenerateBoardOneByOne(TGameState& state, TRandomSource& random) {
 
 void DriftSpreadOffset(TGameState& state) {
     state.SpreadOffset = state.SpreadOffset + 1;
-    if (state.SpreadOffset > 5) state.SpreadOffset = -5;
+    if (state.SpreadOffset > SpreadOffsetMax) state.SpreadOffset = SpreadOffsetMin;
 }
 
 }  // namespace grimstol

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 
 namespace grimstol {
@@ -25,16 +27,23 @@ inline constexpr int BoardRows = 20;
 inline constexpr int BoardCols = 30;
 inline constexpr int BoardCells = BoardRows * BoardCols;
 
-// On the window: a cell is TileSize pixels square, and the board's left edge lies at x = BoardLeft.
-inline constexpr int BoardLeft = 80;
-inline constexpr int TileSize = 30;
+// The drift keeps SpreadOffset in this range, so the spread region lies on the board.
+inline constexpr std::int32_t SpreadOffsetMin = -5;
+inline constexpr std::int32_t SpreadOffsetMax = 5;
 
 // Row 0 is the top row; cells are stored row by row with no border.
 struct TBoard {
     std::array<std::int32_t, BoardCells> Cells{};  // every cell ctEmpty at program start
 
-    std::int32_t& At(int row, int col) { return Cells[static_cast<std::size_t>(row * BoardCols + col)]; }
-    std::int32_t At(int row, int col) const { return Cells[static_cast<std::size_t>(row * BoardCols + col)]; }
+    std::int32_t& At(int row, int col) { return Cells[Index(row, col)]; }
+    std::int32_t At(int row, int col) const { return Cells[Index(row, col)]; }
+
+    // Nothing reads or writes beyond the board, not even at its floor.
+    static std::size_t Index(int row, int col) {
+        assert(row >= 0 && row < BoardRows && col >= 0 && col < BoardCols);
+        const int index = row * BoardCols + col;
+        return static_cast<std::size_t>(index);
+    }
 
     bool operator==(const TBoard&) const = default;
 };
@@ -57,7 +66,7 @@ struct TGameState {
     std::int32_t MovesUsed = 0;     // may go negative (infotrons give 3 back, the wheel 5)
     std::int32_t TimeLimit = 0;     // seconds a new level starts with
     std::int32_t TimeLeft = 30;     // seconds left; may go negative
-    std::int32_t SpreadOffset = 0;  // -5..5, sets the region of spread placements
+    std::int32_t SpreadOffset = 0;  // SpreadOffsetMin..SpreadOffsetMax, sets the region of spread placements
 
     bool operator==(const TGameState&) const = default;
 };

@@ -64,6 +64,12 @@ void StartHandler(QtMsgType type, const QMessageLogContext& context, const QStri
     if (type == QtFatalMsg) OuterHandler(type, context, text);
 }
 
+// The message, or a word that there is none.
+QString ErrorText(const std::exception_ptr& error) {
+    const QString message = ErrorMessage(error);
+    return message.isEmpty() ? QStringLiteral("(no message)") : message;
+}
+
 }  // namespace
 
 TDisplayGuard::TDisplayGuard(const char* program) {
@@ -156,34 +162,31 @@ void TApplication::ShowException(const QString& message) {
     RunModal(box);
 }
 
-void TApplication::ShowError(const std::exception_ptr& error, const QObject* handler, QEvent::Type event) {
+void TApplication::HandleException(const std::exception_ptr& error, const QObject* handler) {
     if (errorBoxOpen_) return;
     const QString text = ErrorMessage(error);
     const bool handlerGone = held_.Handler && !held_.Alive;
-    if (held_.Held && !handlerGone && held_.Handler == handler && held_.Event == event && held_.Text == text) return;
+    if (held_.Held && !handlerGone && held_.Handler == handler && held_.Text == text) return;
     // Held from the start: a clean run of the handler while the box is open counts.
-    held_ = {true, handler, handler, text, event};
+    held_ = {true, handler, handler, text};
     ShowException(text);
 }
 
 void TApplication::HandlerEnded(const QObject* handler) {
-    if (held_.Held && held_.Handler == handler && held_.Event == QEvent::None) held_.Held = false;
+    if (held_.Held && held_.Handler == handler) held_.Held = false;
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
-    const QEvent::Type type = event->type();
-    std::exception_ptr error;
-    bool result = false;
     try {
-        result = QApplication::notify(receiver, event);
+        return QApplication::notify(receiver, event);
     } catch (...) {
-        error = std::current_exception();
+        const QString line = QStringLiteral("%1: an error escaped the event loop, the program ends: %2\n")
+                                 .arg(ProgramName, ErrorText(std::current_exception()));
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+        std::fflush(stderr);
+        // Not back into Qt, and no destructors run on a state nobody can vouch for.
+        std::_Exit(EXIT_FAILURE);
     }
-    if (error)
-        ShowError(error, receiver, type);
-    else if (held_.Held && held_.Handler == receiver && held_.Event == type)
-        held_.Held = false;  // the handler it came from ran to its end
-    return result;
 }
 
 }  // namespace grimstol

@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #pragma once
 // The application object: owns the forms, runs the event loop, shows the
-// errors that escape event handlers and ends the program on request.
+// errors that escape event handlers and ends the program on request, or on
+// an error that escapes Qt's own dispatch.
 
 #include <QApplication>
 #include <QEvent>
@@ -69,9 +70,7 @@ public:
     // handler has once run to its end: a failure on every tick would
     // otherwise open the next box as soon as the last is closed, and the
     // window would never take input again.
-    void HandleException(const std::exception_ptr& error, const QObject* handler = nullptr) {
-        ShowError(error, handler, QEvent::None);
-    }
+    void HandleException(const std::exception_ptr& error, const QObject* handler = nullptr);
     // handler ran to its end without an error.
     void HandlerEnded(const QObject* handler);
 
@@ -81,15 +80,15 @@ public:
 
     QWidget* MainForm() const { return mainForm_; }
 
-    // The last net: errors thrown outside Dispatch are shown, not fatal. Their
-    // handler is the receiver's handling of that type of event.
+    // The last net. Every handler of ours catches in Dispatch, so an error
+    // that gets here has unwound through Qt's own dispatch, which Qt does not
+    // support: nobody can vouch for the state it left. The error is written on
+    // standard error and the program ends at once with status 1.
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
     void AddForm(std::unique_ptr<QWidget> form);
     void RunCreate(QWidget* form);
-    // event: the type of the event notify caught the error from, or None.
-    void ShowError(const std::exception_ptr& error, const QObject* handler, QEvent::Type event);
 
     QString title_;
     QWidget* mainForm_ = nullptr;
@@ -103,10 +102,6 @@ private:
         const QObject* Handler = nullptr;
         QPointer<const QObject> Alive;  // a new handler may take a gone one's address
         QString Text;
-        // Caught by notify from this type of event, or None. An object gets
-        // many kinds of events, and a handler run by Dispatch shares its
-        // object with all of them: only the same kind running clean counts.
-        QEvent::Type Event = QEvent::None;
     } held_;
 };
 

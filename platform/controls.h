@@ -35,7 +35,8 @@ public:
 
     // The control's own flag, whether or not its window is on the screen yet.
     bool Visible() const { return !this->isHidden(); }
-    virtual void SetVisible(bool visible) { this->setVisible(visible); }
+    // The original library's name beside Qt's setVisible, which it calls: not an override.
+    virtual void SetVisible(bool visible) { this->setVisible(visible); }  // NOLINT(bugprone-virtual-near-miss)
     bool Enabled() const { return this->isEnabled(); }
     void SetEnabled(bool enabled) { this->setEnabled(enabled); }
     QFont Font() const { return this->font(); }

@@ -71,7 +71,7 @@ void ShowMessage(const QString& text) {
     RunModal(box);
 }
 
-int MessageBox(const QString& text, const QString& caption) {
+TMessageBoxAnswer MessageBox(const QString& text, const QString& caption) {
     TMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Cancel);

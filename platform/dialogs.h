@@ -32,12 +32,11 @@ void RunModal(QMessageBox& box);
 // centred on the screen. Returns when the box is closed.
 void ShowMessage(const QString& text);
 
-// The answers of MessageBox.
-inline constexpr int IdOk = 1;
-inline constexpr int IdCancel = 2;
+// The answers of MessageBox, numbered as the system's own message box numbers them.
+enum TMessageBoxAnswer : int { IdOk = 1, IdCancel = 2 };
 
 // The text under the caption with OK and Cancel, no icon. OK answers IdOk;
 // Cancel, Escape and the close button answer IdCancel.
-int MessageBox(const QString& text, const QString& caption);
+TMessageBoxAnswer MessageBox(const QString& text, const QString& caption);
 
 }  // namespace grimstol

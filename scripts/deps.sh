@@ -7,11 +7,11 @@ GRIMSTOL_PLAY_PACKAGES="cmake ninja-build g++ qt6-base-dev fontconfig fonts-deja
 
 # Everything ./test runs on top: unit tests and benchmarks, the real window under an X server and
 # a window manager, Qt's own translations (for the buttons under a Russian desktop), fuzzing with
-# clang, the format check, and building and checking the Debian package.
+# clang, the format check and the static analysis, and building and checking the Debian package.
 GRIMSTOL_TEST_PACKAGES="$GRIMSTOL_PLAY_PACKAGES
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick openbox qt6-translations-l10n
-  clang libclang-rt-14-dev clang-format git
+  clang libclang-rt-14-dev clang-format clang-tidy git
   dpkg-dev file lintian desktop-file-utils appstream man-db"
 
 # grimstol_install_missing "PACKAGES": installs those not installed yet with apt-get (as root, or

@@ -49,8 +49,8 @@ TRgbaPicture DrawIcon(int size) {
                     g += w * c.G;
                     b += w * c.B;
                 }
-            const int total = TileSize * TileSize;
-            auto round = [total](int v) { return static_cast<std::uint8_t>((v + total / 2) / total); };
+            constexpr int total = TileSize * TileSize;
+            auto round = [](int v) { return static_cast<std::uint8_t>((v + total / 2) / total); };
             icon.Colour.Set(x, y, {round(r), round(g), round(b)});
             icon.Alpha[static_cast<std::size_t>(y * size + x)] =
                 static_cast<std::uint8_t>(RoundedSquareCoverage(x, y, size));

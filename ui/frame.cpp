@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
-// The frame: every Timer1 tick draws the board from the tile pictures, checks the limits and
-// writes the status fields.
 #include "ui/frame.h"
 
+#include <array>
+#include <utility>
+
 #include "game/flow.h"
-#include "game/state.h"
 #include "game/wrap.h"
 #include "platform/convert.h"
 #include "ui/unit1.h"
@@ -29,6 +29,19 @@ const char* TilePictureFile(std::int32_t code) {
 
 namespace {
 
+// Runs its action when the scope ends, by return or by an error.
+template <class F>
+class TScopeExit {
+public:
+    explicit TScopeExit(F action) : action_(std::move(action)) {}
+    ~TScopeExit() { action_(); }
+    TScopeExit(const TScopeExit&) = delete;
+    TScopeExit& operator=(const TScopeExit&) = delete;
+
+private:
+    F action_;
+};
+
 void SetStatus(TEdit* field, std::int32_t value) {
     const QString text = IntToStr(value);
     if (field->Text() != text) field->SetText(text);
@@ -36,42 +49,50 @@ void SetStatus(TEdit* field, std::int32_t value) {
 
 }  // namespace
 
-void TForm1::Timer1Timer(TObject*) {
+void DrawBoard(TForm1& form, const TBoard& board) {
     // Each file is looked at once per frame, so a missing one stops the frame at its first cell.
-    TilePictures.BeginRound();
-    {
-        // The picture of each code once looked up in this frame. Image1 takes the last one loaded
-        // when the frame ends or fails: nothing can look at it between two cells.
-        const QImage* loaded[ctInfotron + 1] = {};
-        const QImage* current = &Image1->Picture();
-        struct THandBack {
-            TImage* Image;
-            const QImage*& Current;
-            ~THandBack() {
-                if (Image->Picture().cacheKey() != Current->cacheKey()) Image->SetPicture(*Current);
-            }
-        } handBack{Image1, current};
-        TCanvasBatch batch(*Canvas());
-        for (int row = 0; row < BoardRows; ++row) {
-            for (int col = 0; col < BoardCols; ++col) {
-                const std::int32_t code = state_.Board.At(row, col);
-                if (code >= 0 && code <= ctInfotron) {
-                    const QImage*& picture = loaded[code];
-                    if (!picture) {
-                        if (const char* file = TilePictureFile(code)) picture = &TilePictures.Load(file);
-                    }
-                    if (picture) current = picture;
+    form.TilePictures.BeginRound();
+    // The picture of each code once looked up in this frame.
+    std::array<const QImage*, TiledCodeCount> loaded{};
+    const QImage* current = &form.Image1->Picture();
+    // Image1 takes the last picture loaded when the drawing ends or fails: nothing can look at it
+    // between two cells. Declared before the batch, so it runs after the batch has ended.
+    const TScopeExit handBack([&] {
+        if (form.Image1->Picture().cacheKey() != current->cacheKey()) form.Image1->SetPicture(*current);
+    });
+    TCanvas& canvas = *form.Canvas();
+    const TCanvasBatch batch(canvas);
+    for (int row = 0; row < BoardRows; ++row) {
+        for (int col = 0; col < BoardCols; ++col) {
+            const std::int32_t code = board.At(row, col);
+            if (code >= 0 && code < TiledCodeCount) {
+                const QImage*& picture = loaded[static_cast<std::size_t>(code)];
+                if (!picture) {
+                    if (const char* file = TilePictureFile(code)) picture = &form.TilePictures.Load(file);
                 }
-                Canvas()->Draw(BoardLeft + TileSize * col, TileSize * row, *current);
+                if (picture) current = picture;
             }
+            canvas.Draw(CellLeft(col), CellTop(row), *current);
         }
     }
+}
+
+void ShowStatus(TForm1& form, const TGameState& state) {
+    SetStatus(form.Edit2, WrapSub(state.MoveLimit, state.MovesUsed));
+    SetStatus(form.Edit3, state.TimeLeft);
+    SetStatus(form.Edit4, state.Score);
+    SetStatus(form.Edit5, state.Level);
+    SetStatus(form.LabeledEdit1, state.InfotronsNeeded);
+}
+
+void TForm1::Timer1Timer(TObject*) {
+    // DrawBoard's batch has ended before CheckLimits can open a box: the board the level was lost
+    // on is on the screen while the box is open, and the frames that tick under the box are seen.
+    // A tile that cannot be loaded leaves the handler from DrawBoard, so while it is missing the
+    // limits are not checked either (no loss however long it lasts) and the status stands still.
+    DrawBoard(*this, state_.Board);
     CheckLimits(state_, *this);
-    SetStatus(Edit2, WrapSub(state_.MoveLimit, state_.MovesUsed));
-    SetStatus(Edit3, state_.TimeLeft);
-    SetStatus(Edit4, state_.Score);
-    SetStatus(Edit5, state_.Level);
-    SetStatus(LabeledEdit1, state_.InfotronsNeeded);
+    ShowStatus(*this, state_);
 }
 
 }  // namespace grimstol

@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/picture.h"
+#include "ui/frame.h"
 
 namespace grimstol {
 
@@ -85,7 +86,7 @@ void TForm1::CreateControls() {
         control->SetVisible(false);
         return control;
     };
-    auto edit = [this](TEdit* control, const char* name, int left, int top, int width) {
+    auto edit = [](TEdit* control, const char* name, int left, int top, int width) {
         control->setObjectName(QLatin1String(name));
         control->SetBounds(left, top, width, 21);
         return control;
@@ -231,15 +232,17 @@ void TForm1::Timer4Timer(TObject*) { DriftSpreadOffset(state_); }
 
 void TForm1::SetTimerEnabled(TFlowTimer timer, bool enabled) {
     switch (timer) {
-    case TFlowTimer::Timer1: Timer1->SetEnabled(enabled); break;
-    case TFlowTimer::Timer2: Timer2->SetEnabled(enabled); break;
-    case TFlowTimer::Timer3: Timer3->SetEnabled(enabled); break;
+    case TFlowTimer::Frames: Timer1->SetEnabled(enabled); break;
+    case TFlowTimer::Gravity: Timer2->SetEnabled(enabled); break;
+    case TFlowTimer::Clock: Timer3->SetEnabled(enabled); break;
     }
 }
 
-void TForm1::PlaceExplosion(int left, int top) {
-    Image2->SetTop(top);
-    Image2->SetLeft(left);
+void TForm1::PlaceExplosion(int row, int col) {
+    // The picture is three cells square less a pixel: its corner one cell up and left of the
+    // cell puts it over the cell and its neighbours.
+    Image2->SetTop(CellTop(row - 1));
+    Image2->SetLeft(CellLeft(col - 1));
 }
 
 void TForm1::SetExplosionVisible(bool visible) { Image2->SetVisible(visible); }
@@ -248,8 +251,8 @@ void TForm1::SetWelcomeVisible(bool visible) { Image3->SetVisible(visible); }
 
 void TForm1::ShowMessage(const std::string& text) { grimstol::ShowMessage(QString::fromStdString(text)); }
 
-int TForm1::AskQuestion(const std::string& text, const std::string& caption) {
-    return MessageBox(QString::fromStdString(text), QString::fromStdString(caption));
+TModalResult TForm1::AskQuestion(const std::string& text, const std::string& caption) {
+    return MessageBox(QString::fromStdString(text), QString::fromStdString(caption)) == IdOk ? mrOk : mrCancel;
 }
 
 void TForm1::Terminate() {

@@ -34,7 +34,7 @@ public:
     TEdit* Edit3 = nullptr;                // time left
     TEdit* Edit4 = nullptr;                // score
     TEdit* Edit5 = nullptr;                // level
-    TTimer* Timer1 = nullptr;              // frames
+    TTimer* Timer1 = nullptr;              // frames (TFlowTimer::Frames)
     TPopupMenu* PopupMenu1 = nullptr;      // the right-click menu
     TMenuItem* N1 = nullptr;               // "Выход"
     TMenuItem* N2 = nullptr;               // separator
@@ -43,9 +43,9 @@ public:
     TMenuItem* N7 = nullptr;               // "Ввести": shows the level entry
     TMenuItem* N9 = nullptr;               // "Заморозить время": does nothing
     TMenuItem* N12 = nullptr;              // "пустить время": does nothing
-    TTimer* Timer2 = nullptr;              // gravity
+    TTimer* Timer2 = nullptr;              // gravity (TFlowTimer::Gravity)
     TTimer* Timer4 = nullptr;              // drift of the spread region
-    TTimer* Timer3 = nullptr;              // the clock
+    TTimer* Timer3 = nullptr;              // the clock (TFlowTimer::Clock)
     TImage* Image3 = nullptr;              // the welcome picture
     TLabeledEdit* LabeledEdit1 = nullptr;  // infotrons still needed
     TEdit* Edit6 = nullptr;                // the score entry
@@ -73,11 +73,11 @@ public:
 
     // TGameWindow
     void SetTimerEnabled(TFlowTimer timer, bool enabled) override;
-    void PlaceExplosion(int left, int top) override;
+    void PlaceExplosion(int row, int col) override;
     void SetExplosionVisible(bool visible) override;
     void SetWelcomeVisible(bool visible) override;
     void ShowMessage(const std::string& text) override;
-    int AskQuestion(const std::string& text, const std::string& caption) override;
+    TModalResult AskQuestion(const std::string& text, const std::string& caption) override;
     void Terminate() override;
 
 private:

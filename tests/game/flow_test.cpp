@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "game/flow.h"
 #include "game/generator.h"
@@ -14,14 +17,46 @@ namespace grimstol {
 
 namespace {
 
-using TCalls = std::vector<std::string>;
+using TBoxes = std::vector<std::string>;
 
-const TCalls LevelTimersOff = {"Timer1 off", "Timer2 off", "Timer3 off"};
+constexpr TFlowTimer AllTimers[] = {TFlowTimer::Frames, TFlowTimer::Gravity, TFlowTimer::Clock};
 
-TCalls Join(std::initializer_list<TCalls> parts) {
-    TCalls all;
-    for (const TCalls& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
+// The timers as the player sees them: what ticks.
+struct TTimersOn {
+    bool Frames, Gravity, Clock;
+    bool operator==(const TTimersOn&) const = default;
+};
+
+TTimersOn TimersOf(const TFakeWindow& window) {
+    return {window.TimerOn(TFlowTimer::Frames), window.TimerOn(TFlowTimer::Gravity), window.TimerOn(TFlowTimer::Clock)};
+}
+
+void PrintTo(const TTimersOn& on, std::ostream* out) {
+    *out << "frames " << (on.Frames ? "on" : "off") << ", gravity " << (on.Gravity ? "on" : "off") << ", clock "
+         << (on.Clock ? "on" : "off");
+}
+
+constexpr TTimersOn AllOn{true, true, true}, AllOff{false, false, false};
+
+// What the player sees while a box is open.
+struct TUnderBox {
+    TTimersOn Timers;
+    bool Welcome, Explosion;
+};
+
+// Records the window as it is under every box that opens.
+void WatchBoxes(TFakeWindow& window, std::vector<TUnderBox>& seen) {
+    window.UnderEachBox = [&window, &seen] {
+        seen.push_back({TimersOf(window), window.WelcomeVisible, window.ExplosionVisible});
+    };
+}
+
+// A window as it is while a level is in progress: every timer on, the welcome picture hidden.
+TFakeWindow WindowDuringALevel() {
+    TFakeWindow window;
+    for (TFlowTimer timer : AllTimers) window.Timers[static_cast<int>(timer)] = true;
+    window.WelcomeVisible = false;
+    return window;
 }
 
 // A level in progress on a generated board, as the first new-game command leaves it.
@@ -41,9 +76,11 @@ struct TLevelInProgress : ::testing::Test {
 TEST(StartNewLevel, FirstCommandGeneratesWithoutAsking) {
     TGameState state;
     TRandomSource random;
-    TFakeWindow window;
+    TFakeWindow window;  // as at program start: the welcome picture over the board, frames off
     StartNewLevel(state, random, window);
-    EXPECT_EQ(window.Calls, (TCalls{"Timer1 on", "Timer2 on", "welcome hidden", "Timer3 on"}));
+    EXPECT_EQ(window.Boxes, TBoxes{});
+    EXPECT_EQ(TimersOf(window), AllOn);
+    EXPECT_FALSE(window.WelcomeVisible);
     EXPECT_EQ(state.TimeLeft, 20);
     EXPECT_EQ(state.MoveLimit, 30);
     EXPECT_EQ(state.InfotronsNeeded, 11);
@@ -59,12 +96,17 @@ TEST_F(TLevelInProgress, CancelOnTheGiveUpQuestionRestartsTheClockOnTheSameBoard
     State.Score = 55;
     const TGameState before = State;
     const TRandomSource randomBefore = Random;
-    Window.Answers = {2};
+    Window.Answers = {mrCancel};
+    std::vector<TUnderBox> underBox;
+    WatchBoxes(Window, underBox);
 
     StartNewLevel(State, Random, Window);
 
-    EXPECT_EQ(Window.Calls, (TCalls{"Timer1 on", "Timer2 on", "welcome hidden", "Timer3 on",
-                                    "question Вы действительно уверены? / Вы в тупике? -> 2"}));
+    EXPECT_EQ(Window.Boxes, TBoxes{"question Вы действительно уверены? / Вы в тупике? -> Cancel"});
+    ASSERT_EQ(underBox.size(), 1u);
+    EXPECT_EQ(underBox[0].Timers, AllOn) << "the level goes on under the question";
+    EXPECT_EQ(TimersOf(Window), AllOn);
+    EXPECT_FALSE(Window.WelcomeVisible);
     EXPECT_EQ(State.TimeLeft, State.TimeLimit);
     EXPECT_EQ(State.InfotronsNeeded, 11) << "back at the full count of the level";
     TGameState expected = before;
@@ -78,14 +120,19 @@ TEST_F(TLevelInProgress, OkOnTheGiveUpQuestionLosesAndTheNextCommandGenerates) {
     State.Score = 100;
     State.Level = 5;
     const TBoard board = State.Board;
-    Window.Answers = {1};
+    Window.Answers = {mrOk};
+    std::vector<TUnderBox> underBox;
+    WatchBoxes(Window, underBox);
 
     StartNewLevel(State, Random, Window);
 
-    EXPECT_EQ(Window.Calls, Join({{"Timer1 on", "Timer2 on", "welcome hidden", "Timer3 on",
-                                   "question Вы действительно уверены? / Вы в тупике? -> 1"},
-                                  LevelTimersOff,
-                                  {"box Вы проиграли", "welcome shown"}}));
+    EXPECT_EQ(Window.Boxes, (TBoxes{"question Вы действительно уверены? / Вы в тупике? -> OK", "Вы проиграли"}));
+    ASSERT_EQ(underBox.size(), 2u);
+    EXPECT_EQ(underBox[0].Timers, AllOn) << "the level goes on under the question";
+    EXPECT_EQ(underBox[1].Timers, AllOff) << "and stands still under the loss";
+    EXPECT_FALSE(underBox[1].Welcome) << "the board lies open under the loss";
+    EXPECT_EQ(TimersOf(Window), AllOff);
+    EXPECT_TRUE(Window.WelcomeVisible);
     EXPECT_EQ(State.Score, 62);
     EXPECT_EQ(State.LevelOver, 1);
     EXPECT_EQ(State.Paused, 1);
@@ -93,7 +140,9 @@ TEST_F(TLevelInProgress, OkOnTheGiveUpQuestionLosesAndTheNextCommandGenerates) {
 
     Window.ClearCalls();
     StartNewLevel(State, Random, Window);
-    EXPECT_EQ(Window.Calls, (TCalls{"Timer1 on", "Timer2 on", "welcome hidden", "Timer3 on"}));
+    EXPECT_EQ(Window.Boxes, TBoxes{});
+    EXPECT_EQ(TimersOf(Window), AllOn);
+    EXPECT_FALSE(Window.WelcomeVisible);
     EXPECT_EQ(State.LevelOver, 0);
     EXPECT_NE(State.Board, board);
 }
@@ -103,37 +152,39 @@ TEST_F(TLevelInProgress, TheLevelGoesOnUnderTheGiveUpQuestion) {
     // afterwards loses once more.
     State.Score = 90;
     State.Level = 3;
-    Window.Answers = {1};
+    Window.Answers = {mrOk};
     Window.OnBox = [&] {
         State.TimeLeft = -1;
         CheckLimits(State, Window);
     };
     StartNewLevel(State, Random, Window);
-    EXPECT_EQ(std::count(Window.Calls.begin(), Window.Calls.end(), "box Вы проиграли"), 2);
+    EXPECT_EQ(Window.Boxes,
+              (TBoxes{"question Вы действительно уверены? / Вы в тупике? -> OK", "Вы проиграли", "Вы проиграли"}));
     EXPECT_EQ(State.Score, (90 - (30 + 3)) - (57 / 3 + 3));
+    EXPECT_EQ(TimersOf(Window), AllOff);
 }
 
 TEST(WinLevel, BoxesScoresAndLevels) {
     struct TCase {
         std::int32_t Level, Score;
-        std::deque<int> Answers;
-        TCalls Boxes;
+        std::deque<TModalResult> Answers;
+        TBoxes Boxes;
         std::int32_t NewScore, NewLevel;
         bool Terminates;
     };
     const TCase cases[] = {
-        {50, 10, {}, {"box Вы победили!!"}, 60, 51, false},
-        {1, 0, {}, {"box Вы победили!!"}, 1, 2, false},
-        {51, 150, {1}, {"question Вы не набрали 200 очков / Победа!??? -> 1"}, 159, 10, false},
-        {51, 150, {2}, {"question Вы не набрали 200 очков / Победа!??? -> 2"}, 201, 52, false},
-        {51, 199, {1}, {"question Вы не набрали 200 очков / Победа!??? -> 1"}, 208, 10, false},
+        {50, 10, {}, {"Вы победили!!"}, 60, 51, false},
+        {1, 0, {}, {"Вы победили!!"}, 1, 2, false},
+        {51, 150, {mrOk}, {"question Вы не набрали 200 очков / Победа!??? -> OK"}, 159, 10, false},
+        {51, 150, {mrCancel}, {"question Вы не набрали 200 очков / Победа!??? -> Cancel"}, 201, 52, false},
+        {51, 199, {mrOk}, {"question Вы не набрали 200 очков / Победа!??? -> OK"}, 208, 10, false},
         {51, 200, {}, {}, 251, 52, false},
-        {51, 250, {1}, {"question Вы прошли GRIMSTOL!! / Победа!!! -> 1", "terminate"}, 301, 52, true},
-        {51, 250, {2}, {"question Вы прошли GRIMSTOL!! / Победа!!! -> 2"}, 301, 52, false},
+        {51, 250, {mrOk}, {"question Вы прошли GRIMSTOL!! / Победа!!! -> OK"}, 301, 52, true},
+        {51, 250, {mrCancel}, {"question Вы прошли GRIMSTOL!! / Победа!!! -> Cancel"}, 301, 52, false},
         {std::numeric_limits<std::int32_t>::max(),
          201,
-         {2},
-         {"question Вы прошли GRIMSTOL!! / Победа!!! -> 2"},
+         {mrCancel},
+         {"question Вы прошли GRIMSTOL!! / Победа!!! -> Cancel"},
          std::numeric_limits<std::int32_t>::min() + 200,
          std::numeric_limits<std::int32_t>::min(),
          false},
@@ -146,10 +197,18 @@ TEST(WinLevel, BoxesScoresAndLevels) {
         state.LevelOver = 0;
         state.MovesUsed = 12;
         state.TimeLeft = 7;
-        TFakeWindow window;
+        TFakeWindow window = WindowDuringALevel();
         window.Answers = c.Answers;
+        std::vector<TUnderBox> underBox;
+        WatchBoxes(window, underBox);
         WinLevel(state, window);
-        EXPECT_EQ(window.Calls, Join({LevelTimersOff, c.Boxes, {"welcome shown"}}));
+        EXPECT_EQ(window.Boxes, c.Boxes);
+        for (const TUnderBox& box : underBox) {
+            EXPECT_EQ(box.Timers, AllOff) << "nothing moves under the box";
+            EXPECT_FALSE(box.Welcome) << "the won board lies open under the box";
+        }
+        EXPECT_EQ(TimersOf(window), AllOff);
+        EXPECT_TRUE(window.WelcomeVisible);
         EXPECT_EQ(state.Score, c.NewScore);
         EXPECT_EQ(state.Level, c.NewLevel);
         EXPECT_EQ(window.TerminateRequested, c.Terminates);
@@ -171,15 +230,23 @@ TEST(LoseLevel, PenaltyIsAThirdOfTheScorePlusTheLevelNeverBelowZero) {
         {Min, 1, 0},  {Max, Min, 0},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE("Score " + std::to_string(c.Score) + ", Level " + std::to_string(c.Level));
         TGameState state;
         state.Score = c.Score;
         state.Level = c.Level;
         state.LevelOver = 0;
         state.MovesUsed = 9;
-        TFakeWindow window;
+        TFakeWindow window = WindowDuringALevel();
+        std::vector<TUnderBox> underBox;
+        WatchBoxes(window, underBox);
         LoseLevel(state, window);
-        EXPECT_EQ(state.Score, c.NewScore) << "Score " << c.Score << ", Level " << c.Level;
-        EXPECT_EQ(window.Calls, Join({LevelTimersOff, {"box Вы проиграли", "welcome shown"}}));
+        EXPECT_EQ(state.Score, c.NewScore);
+        EXPECT_EQ(window.Boxes, TBoxes{"Вы проиграли"});
+        ASSERT_EQ(underBox.size(), 1u);
+        EXPECT_EQ(underBox[0].Timers, AllOff);
+        EXPECT_FALSE(underBox[0].Welcome) << "the lost board lies open under the box";
+        EXPECT_EQ(TimersOf(window), AllOff);
+        EXPECT_TRUE(window.WelcomeVisible);
         EXPECT_EQ(state.Level, c.Level);
         EXPECT_EQ(state.LevelOver, 1);
         EXPECT_EQ(state.Paused, 1);
@@ -190,7 +257,7 @@ TEST(LoseLevel, PenaltyIsAThirdOfTheScorePlusTheLevelNeverBelowZero) {
 TEST(CheckLimits, LosesOnlyBeyondTheBudgetAndBelowZeroTime) {
     struct TCase {
         std::int32_t MovesUsed, TimeLeft;
-        int Losses;
+        std::size_t Losses;
         std::int32_t NewScore;
     };
     const TCase cases[] = {
@@ -206,10 +273,11 @@ TEST(CheckLimits, LosesOnlyBeyondTheBudgetAndBelowZeroTime) {
         state.TimeLeft = c.TimeLeft;
         state.Score = 100;
         state.Level = 5;
-        TFakeWindow window;
+        TFakeWindow window = WindowDuringALevel();
         CheckLimits(state, window);
         SCOPED_TRACE("MovesUsed " + std::to_string(c.MovesUsed) + ", TimeLeft " + std::to_string(c.TimeLeft));
-        EXPECT_EQ(std::count(window.Calls.begin(), window.Calls.end(), "box Вы проиграли"), c.Losses);
+        EXPECT_EQ(window.Boxes, TBoxes(c.Losses, "Вы проиграли"));
+        EXPECT_EQ(TimersOf(window), c.Losses == 0 ? AllOn : AllOff);
         EXPECT_EQ(state.Score, c.NewScore);
         EXPECT_EQ(state.TimeLeft, c.TimeLeft) << "a loss leaves the clock as it is";
     }
@@ -221,39 +289,24 @@ TEST(ExplodePlayer, ShowsTheExplosionOverThePlayerWhileTheLossIsShown) {
     state.PlayerCol = 10;
     state.Score = 30;
     state.Level = 2;
-    TFakeWindow window;
-    window.Timers[0] = true;
-    bool explosionShownDuringBox = false;
-    window.OnBox = [&] { explosionShownDuringBox = window.ExplosionVisible; };
+    TFakeWindow window = WindowDuringALevel();
+    std::vector<TUnderBox> underBox;
+    WatchBoxes(window, underBox);
 
     ExplodePlayer(state, window);
 
-    EXPECT_EQ(window.Calls,
-              Join({{"Timer1 off", "Timer2 off", "explosion at 350,120", "explosion shown"},
-                    LevelTimersOff,
-                    {"box Вы проиграли", "welcome shown", "explosion hidden", "Timer1 on", "Timer2 on"}}));
-    EXPECT_TRUE(explosionShownDuringBox);
+    EXPECT_EQ(window.Boxes, TBoxes{"Вы проиграли"});
+    ASSERT_EQ(underBox.size(), 1u);
+    EXPECT_TRUE(underBox[0].Explosion);
+    EXPECT_FALSE(underBox[0].Welcome);
+    EXPECT_EQ(underBox[0].Timers, AllOff);
+    EXPECT_EQ(window.ExplosionRow, 5);
+    EXPECT_EQ(window.ExplosionCol, 10);
+    EXPECT_FALSE(window.ExplosionVisible);
+    EXPECT_TRUE(window.WelcomeVisible);
     EXPECT_EQ(state.Score, 18);
     EXPECT_EQ(state.Paused, 1);
-    EXPECT_TRUE(window.TimerOn(TFlowTimer::Timer1));
-    EXPECT_TRUE(window.TimerOn(TFlowTimer::Timer2));
-    EXPECT_FALSE(window.TimerOn(TFlowTimer::Timer3)) << "the clock stands still after a crush";
-}
-
-TEST(ExplodePlayer, PictureLiesOneCellUpAndLeftOfThePlayer) {
-    const struct {
-        std::int32_t Row, Col;
-        int Left, Top;
-    } cases[] = {{0, 0, 50, -30}, {19, 29, 920, 540}, {14, 27, 860, 390}};
-    for (const auto& c : cases) {
-        TGameState state;
-        state.PlayerRow = c.Row;
-        state.PlayerCol = c.Col;
-        TFakeWindow window;
-        ExplodePlayer(state, window);
-        EXPECT_EQ(window.ExplosionLeft, c.Left);
-        EXPECT_EQ(window.ExplosionTop, c.Top);
-    }
+    EXPECT_EQ(TimersOf(window), (TTimersOn{true, true, false})) << "the clock stands still after a crush";
 }
 
 TEST(ClockTick, CountsDownWithoutALowerBound) {
@@ -274,7 +327,7 @@ TEST(FinalVictory, AsksToEndAndTheKeyEventRunsOn) {
     state.InfotronsNeeded = 0;
     TRandomSource random;
     TFakeWindow window;
-    window.Answers = {1};
+    window.Answers = {mrOk};
     KeyDown(state, random, window, VkRight);
     EXPECT_TRUE(window.TerminateRequested);
     EXPECT_EQ(state.Score, 301);

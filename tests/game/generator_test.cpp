@@ -152,7 +152,7 @@ TEST(GenerateBoard, EqualsOneByOneGeneration) {
             TGameState fast = StateForLevel(level, offset), plain = fast;
             TRandomSource fastRandom, plainRandom;
             fastRandom.RandomState = plainRandom.RandomState =
-                0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(level);
+                std::uint64_t{0x9E3779B97F4A7C15} * static_cast<std::uint64_t>(level);
             GenerateBoard(fast, fastRandom);
             GenerateBoardOneByOne(plain, plainRandom);
             ASSERT_EQ(fast, plain) << "Level " << level << ", SpreadOffset " << offset << fast.Board << plain.Board;
@@ -203,7 +203,7 @@ TEST(GenerateBoard, RandomLevelsAndStatesEqualOneByOne) {
     std::mt19937_64 seed(7);
     for (int i = 0; i < 120; ++i) {
         const std::int32_t span = i % 2 ? 2000 : 100000;
-        const std::int32_t level = static_cast<std::int32_t>(seed() % (2 * span + 1)) - span;
+        const std::int32_t level = static_cast<std::int32_t>(seed() % static_cast<std::uint64_t>(2 * span + 1)) - span;
         const std::int32_t offset = static_cast<std::int32_t>(seed() % 11) - 5;
         ExpectBothEqualOneByOne(level, offset, seed());
     }

@@ -92,8 +92,8 @@ TEST(GravityTick, BoulderFallingOntoThePlayerCrushesInTheTickItArrives) {
     GravityTick(state, window);
     EXPECT_EQ(state.Board, StateWithBoard({".", "v", "P"}).Board);
     EXPECT_EQ(Crushes(window), 1);
-    EXPECT_EQ(window.ExplosionLeft, 50);
-    EXPECT_EQ(window.ExplosionTop, 30);
+    EXPECT_EQ(window.ExplosionRow, 2) << "over the player's cell";
+    EXPECT_EQ(window.ExplosionCol, 0);
 
     GravityTick(state, window);
     EXPECT_EQ(Crushes(window), 2) << "the crushed player is crushed again on the next tick";

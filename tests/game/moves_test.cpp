@@ -181,7 +181,8 @@ TEST(KeyDown, OtherKeysDoNothing) {
     TRandomSource random;
     TFakeWindow window;
     const TGameState before = state;
-    for (std::uint16_t key : {0, 12, 14, 32, 36, 41, 65, 0xFFFF}) KeyDown(state, random, window, key);
+    for (std::uint16_t key : std::initializer_list<std::uint16_t>{0, 12, 14, 32, 36, 41, 65, 0xFFFF})
+        KeyDown(state, random, window, key);
     EXPECT_EQ(state, before);
     EXPECT_TRUE(window.Calls.empty());
 }

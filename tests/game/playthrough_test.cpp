@@ -28,9 +28,9 @@ struct TSimulatedGame {
     void Advance(int steps) {
         for (int i = 0; i < steps; ++i) {
             ++Step;
-            if (Window.TimerOn(TFlowTimer::Timer1)) CheckLimits(State, Window);
-            if (Step % 10 == 0 && Window.TimerOn(TFlowTimer::Timer2)) GravityTick(State, Window);
-            if (Step % 20 == 0 && Window.TimerOn(TFlowTimer::Timer3)) ClockTick(State);
+            if (Window.TimerOn(TFlowTimer::Frames)) CheckLimits(State, Window);
+            if (Step % 10 == 0 && Window.TimerOn(TFlowTimer::Gravity)) GravityTick(State, Window);
+            if (Step % 20 == 0 && Window.TimerOn(TFlowTimer::Clock)) ClockTick(State);
             if (Step % 20 == 0) DriftSpreadOffset(State);
         }
     }
@@ -100,7 +100,7 @@ TEST(Playthrough, FromTheNewGameCommandToAWin) {
     EXPECT_EQ(game.State.LevelOver, 1);
     EXPECT_EQ(game.State.Paused, 1);
     EXPECT_TRUE(game.Window.WelcomeVisible);
-    for (TFlowTimer timer : {TFlowTimer::Timer1, TFlowTimer::Timer2, TFlowTimer::Timer3})
+    for (TFlowTimer timer : {TFlowTimer::Frames, TFlowTimer::Gravity, TFlowTimer::Clock})
         EXPECT_FALSE(game.Window.TimerOn(timer));
 
     const TGameState ended = game.State;

@@ -44,13 +44,13 @@ public:
         const int kind = Pick(underBox ? 4 : 16);
         switch (kind) {
         case 0:
-            if (Window.TimerOn(TFlowTimer::Timer1)) CheckLimits(State, Window);
+            if (Window.TimerOn(TFlowTimer::Frames)) CheckLimits(State, Window);
             break;
         case 1:
-            if (Window.TimerOn(TFlowTimer::Timer2)) GravityTick(State, Window);
+            if (Window.TimerOn(TFlowTimer::Gravity)) GravityTick(State, Window);
             break;
         case 2:
-            if (Window.TimerOn(TFlowTimer::Timer3)) ClockTick(State);
+            if (Window.TimerOn(TFlowTimer::Clock)) ClockTick(State);
             break;
         case 3: DriftSpreadOffset(State); break;
         case 4: KeyDown(State, Random, Window, VkReturn); break;

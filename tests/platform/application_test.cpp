@@ -107,19 +107,35 @@ TEST(ErrorDisplay, OneBoxAtATime) {
     EXPECT_EQ(answerer.Seen[1].Text, "'a' is not a valid floating point value");
 }
 
-// An error thrown where no handler boundary catches it is still shown.
-TEST(ErrorDisplay, EventLoopIsTheLastNet) {
+// An error that no handler's own boundary caught has unwound through Qt: the last net names it on
+// standard error and ends the program with a failure, without a box.
+TEST(ErrorDisplay, AnErrorReachingTheEventLoopEndsTheProgramWithAFailure) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct TThrower : QObject {
+        const char* Thrown = nullptr;
         bool event(QEvent* e) override {
-            if (e->type() == QEvent::User) throw EConvertError("from an event");
-            return QObject::event(e);
+            if (e->type() != QEvent::User) return QObject::event(e);
+            if (Thrown) throw EConvertError(QString::fromUtf8(Thrown));
+            throw 42;
         }
-    } thrower;
-    TBoxAnswerer answerer;
-    QEvent event(QEvent::User);
-    QCoreApplication::sendEvent(&thrower, &event);
-    ASSERT_EQ(answerer.Seen.size(), 1u);
-    EXPECT_EQ(answerer.Seen[0].Text, "from an event");
+    };
+    const struct {
+        const char* Thrown;
+        const char* Written;
+    } cases[] = {
+        {"from an event", "test_platform: an error escaped the event loop, the program ends: from an event\n"},
+        {nullptr, "test_platform: an error escaped the event loop, the program ends: \\(no message\\)\n"},
+    };
+    for (const auto& c : cases) {
+        const auto send = [&] {
+            TBoxAnswerer answerer;  // a box would be answered, and the program go on
+            TThrower thrower;
+            thrower.Thrown = c.Thrown;
+            QEvent event(QEvent::User);
+            QCoreApplication::sendEvent(&thrower, &event);
+        };
+        EXPECT_EXIT(send(), ::testing::ExitedWithCode(1), c.Written);
+    }
 }
 
 TEST(Timer, TurningOnARunningTimerKeepsItsPeriod) {

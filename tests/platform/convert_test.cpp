@@ -104,7 +104,7 @@ TEST_P(TEntryConversion, StoresTruncatedLow32BitsOrRejectsWithWholeText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PointAndComma, TEntryConversion, testing::Values(QChar(u'.'), QChar(u',')),
-                         [](const auto& info) { return info.param == u'.' ? "Point" : "Comma"; });
+                         [](const auto& param) { return param.param == u'.' ? "Point" : "Comma"; });
 
 TEST(StrToFloat, GivesTheNearestLongDouble) {
     EXPECT_EQ(StrToFloat("0.1", u'.'), 0.1L);  // not the double 0.1

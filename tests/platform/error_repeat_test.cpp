@@ -22,8 +22,8 @@
 namespace grimstol {
 namespace {
 
-// How a run reaches the handler: through Dispatch, as an event whose handling
-// throws past every boundary to the application's last net, or as an event
+// How a run reaches the handler: through Dispatch, as an event to the object
+// (only clean ones: an error there would end the program), or as an event
 // whose handling runs the object's handler through Dispatch.
 enum TWay { byDispatch, byEvent, byEventThenDispatch };
 
@@ -65,18 +65,10 @@ const TRepeatCase RepeatCases[] = {
     {"another handler's clean run does not release it", {{0, "x"}, {1, ""}, {0, "x"}}, {"x"}},
     {"only the box just closed is held", {{0, "x"}, {1, "y"}, {0, "x"}, {0, "x"}}, {"x", "y", "x"}},
     {"clean runs before an error change nothing", {{0, ""}, {0, "x"}, {0, ""}, {0, ""}, {0, "x"}}, {"x", "x"}},
-    {"the last net: the same error again", {{0, "x", byEvent}, {0, "x", byEvent}}, {"x"}},
-    {"the last net: a clean event releases it", {{0, "x", byEvent}, {0, "", byEvent}, {0, "x", byEvent}}, {"x", "x"}},
-    {"the last net: another object's clean event does not release it",
-     {{0, "x", byEvent}, {1, "", byEvent}, {0, "x", byEvent}},
-     {"x"}},
     {"a handler's error is not released by the event that ran it",
      {{0, "x", byEventThenDispatch}, {0, "x", byEventThenDispatch}},
      {"x"}},
     {"a handler's error is not released by a clean event to its object", {{0, "x"}, {0, "", byEvent}, {0, "x"}}, {"x"}},
-    {"an event's error is not released by a clean handler of its object",
-     {{0, "x", byEvent}, {0, ""}, {0, "x", byEvent}},
-     {"x"}},
 };
 
 TEST(ErrorRepeat, AnErrorLikeTheBoxJustClosedWaitsForItsHandlerToRunClean) {

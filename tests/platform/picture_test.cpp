@@ -66,7 +66,7 @@ QByteArray CornerBitmap(std::uint16_t bpp, int w = 5, int h = 3, int heightSign 
         case 4:
         case 8: return c == TopLeft ? 1 : c == TopRight ? 2 : c == BottomLeft ? 3 : c == BottomRight ? 4 : 0;
         case 16:  // 5-5-5
-            return ((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3);
+            return static_cast<std::uint32_t>(((qRed(c) >> 3) << 10) | ((qGreen(c) >> 3) << 5) | (qBlue(c) >> 3));
         default: return c & 0xFFFFFF;
         }
     });
@@ -89,7 +89,7 @@ void ExpectCorners(const QImage& image, int w, int h, bool reduced = false) {
 }
 
 TEST(DecodeBitmap, DecodesEachPixelDepthTheRightWayUp) {
-    for (std::uint16_t bpp : {4, 8, 16, 24, 32}) {
+    for (std::uint16_t bpp : std::initializer_list<std::uint16_t>{4, 8, 16, 24, 32}) {
         SCOPED_TRACE(bpp);
         ExpectCorners(DecodeBitmap(CornerBitmap(bpp)), 5, 3, bpp == 16);
         SCOPED_TRACE("top-down");
@@ -100,7 +100,8 @@ TEST(DecodeBitmap, DecodesEachPixelDepthTheRightWayUp) {
 TEST(DecodeBitmap, DecodesOneBitAndTheOldHeader) {
     TBitmapLayout mono = Paletted(1, 9, 2);
     mono.palette = {qRgb(255, 255, 255), qRgb(0, 0, 0)};
-    const QImage m = DecodeBitmap(test::BuildBitmap(mono, [](int x, int) { return x % 2u; }));
+    const QImage m =
+        DecodeBitmap(test::BuildBitmap(mono, [](int x, int) { return static_cast<std::uint32_t>(x % 2); }));
     ASSERT_EQ(m.size(), QSize(9, 2));
     EXPECT_EQ(m.format(), QImage::Format_RGB32);
     EXPECT_EQ(m.pixel(0, 0), qRgb(255, 255, 255));
@@ -221,7 +222,7 @@ TEST(DecodeBitmap, RejectsAHugeClaimWithoutAllocatingIt) {
 
 TEST(DecodeBitmap, RejectsEveryCutOfAFile) {
     // Qt on its own would return a half-blank picture for a short file.
-    for (std::uint16_t bpp : {1, 4, 8, 16, 24, 32}) {
+    for (std::uint16_t bpp : std::initializer_list<std::uint16_t>{1, 4, 8, 16, 24, 32}) {
         const QByteArray whole = CornerBitmap(bpp, 6, 4);
         ASSERT_EQ(DecodeError(whole), std::nullopt) << bpp;
         for (qsizetype size = 0; size < whole.size(); ++size)

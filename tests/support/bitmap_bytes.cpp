@@ -73,8 +73,12 @@ QByteArray BuildBitmap(const TBitmapLayout& s, const TPixelFn& pixel) {
         for (int x = 0; x < s.width; ++x) {
             const std::uint32_t v = pixel(x, y);
             switch (s.bpp) {
-            case 1: row[x / 8] = static_cast<char>(row[x / 8] | ((v & 1) << (7 - x % 8))); break;
-            case 4: row[x / 2] = static_cast<char>(row[x / 2] | ((v & 0xF) << (x % 2 ? 0 : 4))); break;
+            case 1:
+                row[x / 8] = static_cast<char>(static_cast<std::uint32_t>(row[x / 8]) | ((v & 1) << (7 - x % 8)));
+                break;
+            case 4:
+                row[x / 2] = static_cast<char>(static_cast<std::uint32_t>(row[x / 2]) | ((v & 0xF) << (x % 2 ? 0 : 4)));
+                break;
             default:
                 for (int k = 0; k < s.bpp / 8; ++k) row[x * (s.bpp / 8) + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
             }

@@ -12,34 +12,48 @@
 
 namespace grimstol {
 
-// Records every call in order and answers questions from a script. An unscripted question is
-// recorded as "unexpected" and answered Cancel, so the test fails on the call log.
+// Keeps what the player would see (the timers' state, the pictures, the boxes in the order they
+// opened) and records every call in order. Questions are answered from a script; an unscripted
+// question is recorded as "unexpected" and answered Cancel, so the test fails on the boxes.
 // With RandomAnswers set it answers OK or Cancel at random instead and records nothing, for
 // long random runs.
 class TFakeWindow : public TGameWindow {
 public:
     std::vector<std::string> Calls;
-    std::deque<int> Answers;
+    std::vector<std::string> Boxes;  // "Вы проиграли", or "question / caption -> OK" for a question
+    std::deque<TModalResult> Answers;
     std::mt19937* RandomAnswers = nullptr;
-    bool Timers[3] = {false, true, true};  // Timer1 off, Timer2 and Timer3 on, as at program start
+    bool Timers[3] = {false, true, true};  // frames off, gravity and clock on, as at program start
     bool ExplosionVisible = false;
     bool WelcomeVisible = true;
-    int ExplosionLeft = 0, ExplosionTop = 0;
+    int ExplosionRow = 0, ExplosionCol = 0;
     bool TerminateRequested = false;
     std::function<void()> OnBox;         // runs while the next box is open, as the timers would under it
     std::function<void()> UnderEachBox;  // runs while every box is open
 
     bool TimerOn(TFlowTimer timer) const { return Timers[static_cast<int>(timer)]; }
-    void ClearCalls() { Calls.clear(); }
+    void ClearCalls() {
+        Calls.clear();
+        Boxes.clear();
+    }
+
+    static const char* TimerName(TFlowTimer timer) {
+        switch (timer) {
+        case TFlowTimer::Frames: return "frames";
+        case TFlowTimer::Gravity: return "gravity";
+        case TFlowTimer::Clock: return "clock";
+        }
+        return "?";
+    }
 
     void SetTimerEnabled(TFlowTimer timer, bool enabled) override {
         Timers[static_cast<int>(timer)] = enabled;
-        Record("Timer" + std::to_string(static_cast<int>(timer) + 1) + (enabled ? " on" : " off"));
+        Record(std::string(TimerName(timer)) + (enabled ? " on" : " off"));
     }
-    void PlaceExplosion(int left, int top) override {
-        ExplosionLeft = left;
-        ExplosionTop = top;
-        Record("explosion at " + std::to_string(left) + "," + std::to_string(top));
+    void PlaceExplosion(int row, int col) override {
+        ExplosionRow = row;
+        ExplosionCol = col;
+        Record("explosion at " + std::to_string(row) + "," + std::to_string(col));
     }
     void SetExplosionVisible(bool visible) override {
         ExplosionVisible = visible;
@@ -51,16 +65,19 @@ public:
     }
     void ShowMessage(const std::string& text) override {
         Record("box " + text);
+        if (!RandomAnswers) Boxes.push_back(text);
         RunBox();
     }
-    int AskQuestion(const std::string& text, const std::string& caption) override {
+    TModalResult AskQuestion(const std::string& text, const std::string& caption) override {
         if (RandomAnswers) {
             RunBox();
-            return 1 + static_cast<int>((*RandomAnswers)() % 2);
+            return (*RandomAnswers)() % 2 == 0 ? mrOk : mrCancel;
         }
-        const int answer = Answers.empty() ? 2 : Answers.front();
-        Calls.push_back((Answers.empty() ? "unexpected question " : "question ") + text + " / " + caption + " -> " +
-                        std::to_string(answer));
+        const TModalResult answer = Answers.empty() ? mrCancel : Answers.front();
+        const std::string box = (Answers.empty() ? "unexpected question " : "question ") + text + " / " + caption +
+                                " -> " + (answer == mrOk ? "OK" : "Cancel");
+        Calls.push_back(box);
+        Boxes.push_back(box);
         if (!Answers.empty()) Answers.pop_front();
         RunBox();
         return answer;

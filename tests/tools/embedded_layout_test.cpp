@@ -122,6 +122,6 @@ TEST_P(EmbeddedPicture, DecodesWithQtToTheColoursOfItsBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, EmbeddedPicture, testing::ValuesIn(EmbeddedCases),
-                         [](const auto& info) { return info.param.Width == 900 ? "Welcome" : "Explosion"; });
+                         [](const auto& param) { return param.param.Width == 900 ? "Welcome" : "Explosion"; });
 
 }  // namespace grimstol

@@ -85,8 +85,8 @@ TEST(Icon, ScalableIconRepeatsTheTilePixelByPixel) {
             ASSERT_EQ(fill.size(), 7);
             const QRgb colour = 0xFF000000u | fill.mid(1).toUInt(nullptr, 16);
             for (int i = x; i < x + w; ++i) {
-                drawn[y * Tile + i] = colour;
-                ++times[y * Tile + i];
+                drawn[static_cast<std::size_t>(y * Tile + i)] = colour;
+                ++times[static_cast<std::size_t>(y * Tile + i)];
             }
         }
     }
@@ -95,7 +95,8 @@ TEST(Icon, ScalableIconRepeatsTheTilePixelByPixel) {
     EXPECT_TRUE(sawClip);
     EXPECT_TRUE(std::all_of(times.begin(), times.end(), [](int t) { return t == 1; }));
     for (int y = 0; y < Tile; ++y)
-        for (int x = 0; x < Tile; ++x) ASSERT_EQ(drawn[y * Tile + x], tile.pixel(x, y)) << "at " << x << ", " << y;
+        for (int x = 0; x < Tile; ++x)
+            ASSERT_EQ(drawn[static_cast<std::size_t>(y * Tile + x)], tile.pixel(x, y)) << "at " << x << ", " << y;
 }
 
 }  // namespace grimstol

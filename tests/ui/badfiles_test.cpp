@@ -273,10 +273,10 @@ const char* const SpoiltFiles[] = {"zo.bmp", "B2.bmp", "in.bmp"};
 
 INSTANTIATE_TEST_SUITE_P(TileFiles, TBadFiles,
                          ::testing::Combine(::testing::ValuesIn(SpoiltFiles), ::testing::ValuesIn(BadFiles)),
-                         [](const ::testing::TestParamInfo<TCase>& info) {
-                             std::string file = std::get<0>(info.param);
+                         [](const ::testing::TestParamInfo<TCase>& param) {
+                             std::string file = std::get<0>(param.param);
                              file.resize(file.find('.'));
-                             return file + '_' + std::get<1>(info.param).Name;
+                             return file + '_' + std::get<1>(param.param).Name;
                          });
 
 }  // namespace

@@ -159,7 +159,9 @@ struct TCanvasDiff : ::testing::Test {
             const QRect before = image->geometry();
             const bool wasShown = image->isVisible();
             if (Below(2) == 0) {
-                Form.PlaceExplosion(BoardLeft + Below(BoardCols * TileSize), Below(BoardRows * TileSize));
+                // Anywhere, not only where a crush puts it.
+                image->SetTop(Below(BoardRows * TileSize));
+                image->SetLeft(BoardLeft + Below(BoardCols * TileSize));
             } else {
                 Form.SetExplosionVisible(!wasShown);
             }

@@ -78,7 +78,7 @@ TEST_F(TFrames, ShowingOrHidingAPictureClearsItsPartUntilTheNextFrame) {
         {"welcome", Form.Image3, [&](bool visible) { Form.SetWelcomeVisible(visible); }},
     };
     Window.StartLevelOn({""}, '.');  // every cell empty
-    Form.PlaceExplosion(BoardLeft + 7 * TileSize, 5 * TileSize);
+    Form.PlaceExplosion(6, 8);       // the picture's corner at the cell (5, 7)
     const QColor empty = TTileFolder::ColourOf("B1.bmp");
     const QColor windowColour = Form.palette().window().color();
     for (const TPictureCase& picture : cases) {
@@ -121,8 +121,8 @@ TEST_F(TFrames, ShowingOrHidingAPictureClearsItsPartUntilTheNextFrame) {
 TEST_F(TFrames, ExplosionPictureShowsItsFirst89RowsAndColumns) {
     Window.StartLevelOn({"P"}, '.');
     Form.Timer1->DoTimer();
-    const QRect place(300, 150, 89, 89);
-    Form.PlaceExplosion(place.x(), place.y());
+    const QRect place(CellLeft(7), CellTop(5), 89, 89);
+    Form.PlaceExplosion(6, 8);
     Form.SetExplosionVisible(true);
     const QImage shown = Window.Grab(place.adjusted(0, 0, 1, 1));
     const QImage picture = Form.Image2->Picture().convertToFormat(QImage::Format_RGB32);

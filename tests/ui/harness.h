@@ -17,6 +17,7 @@
 #include "game/random.h"
 #include "game/state.h"
 #include "tests/support/box_answerer.h"
+#include "ui/frame.h"
 #include "ui/unit1.h"
 
 namespace grimstol {

@@ -127,6 +127,40 @@ TEST_F(TWindowAtStart, TimersRunTheirRules) {
     EXPECT_NE(State.Board.At(0, 3), ctBoulder);  // nothing holds it up
 }
 
+// The flow names its timers by what they drive; each is the window's timer of that rhythm.
+TEST_F(TWindowAtStart, TheFlowsTimersAreTheWindowsByRole) {
+    StopTimers();
+    const struct {
+        TFlowTimer Role;
+        TTimer* Timer;
+        int Interval;
+    } roles[] = {{TFlowTimer::Frames, Form->Timer1, 50},
+                 {TFlowTimer::Gravity, Form->Timer2, 500},
+                 {TFlowTimer::Clock, Form->Timer3, 1000}};
+    for (const auto& role : roles) {
+        SCOPED_TRACE(role.Interval);
+        Form->SetTimerEnabled(role.Role, true);
+        for (const auto& other : roles) EXPECT_EQ(other.Timer->Enabled(), other.Timer == role.Timer);
+        EXPECT_EQ(role.Timer->Interval(), role.Interval);
+        Form->SetTimerEnabled(role.Role, false);
+        EXPECT_FALSE(role.Timer->Enabled());
+    }
+    EXPECT_FALSE(Form->Timer4->Enabled()) << "the drift is never the flow's";
+}
+
+// The flow names the crushed player's cell; the picture's corner lies one cell up and left of it,
+// so that it covers the cell and its neighbours, past the board's edge where the cell lies on it.
+TEST_F(TWindowAtStart, TheExplosionLiesOverTheCellAndItsNeighbours) {
+    const struct {
+        int Row, Col;
+        QPoint Corner;
+    } cases[] = {{0, 0, {50, -30}}, {19, 29, {920, 540}}, {14, 27, {860, 390}}, {5, 10, {350, 120}}};
+    for (const auto& c : cases) {
+        Form->PlaceExplosion(c.Row, c.Col);
+        EXPECT_EQ(Form->Image2->geometry(), QRect(c.Corner, QSize(89, 89))) << c.Row << "," << c.Col;
+    }
+}
+
 // The menu as the user sees it: item names, captions, and the submenu of "сложность".
 TEST_F(TWindowAtStart, MenuHoldsItsEightItemsInOrder) {
     EXPECT_EQ(Form->PopupMenu, Form->PopupMenu1);

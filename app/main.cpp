@@ -9,15 +9,28 @@
 #include "platform/errors.h"
 #include "ui/unit1.h"
 
+#include <fcntl.h>
+
 namespace {
 
 // The program's one set of game values and its random source, for the whole run.
 grimstol::TGameState GameState;
 grimstol::TRandomSource RandomSource;
 
+// Started with standard input, output or error closed, the program would
+// hand that number to the next thing it opens: the X connection on 2 takes
+// Qt's warnings into the X stream. So each closed one is opened on
+// /dev/null first; open() takes the lowest free number, which is that one.
+void OpenStandardDescriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) == -1) (void)::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    OpenStandardDescriptors();
     using namespace grimstol;
     // The command line is not read; Qt is handed only the program's name.
     int qtArgc = argc > 0 ? 1 : 0;

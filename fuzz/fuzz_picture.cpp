@@ -48,16 +48,32 @@ QString TempFile() {
     return dir.filePath("tile.bmp");
 }
 
+// How many inputs were larger than libFuzzer's default limit, and how many
+// of those decoded, told at exit so a run shows that large pictures were tried.
+std::uint64_t Inputs = 0, LargeInputs = 0, LargePictures = 0;
+
+void TellSizes() {
+    std::fprintf(stderr, "fuzz_picture: %llu inputs, %llu over 4 KiB, %llu of those decoded\n",
+                 static_cast<unsigned long long>(Inputs), static_cast<unsigned long long>(LargeInputs),
+                 static_cast<unsigned long long>(LargePictures));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication app(*argc, *argv);
+    std::atexit(TellSizes);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const std::optional<QImage> direct = Outcome([&] { return grimstol::DecodeBitmap(bytes); });
+    ++Inputs;
+    if (size > 4096) {
+        ++LargeInputs;
+        if (direct) ++LargePictures;
+    }
 
     if (size % 16 == 0) {
         const QString name = TempFile();

@@ -6,11 +6,15 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace grimstol {
 
@@ -103,6 +107,34 @@ void CheckHeader(const QByteArray& b) {
     }
 }
 
+// Closes the descriptor it holds.
+struct TDescriptor {
+    explicit TDescriptor(int fd) : Fd(fd) {}
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    ~TDescriptor() {
+        if (Fd >= 0) ::close(Fd);
+    }
+    const int Fd;
+};
+
+// Reads the file to its end, or to one byte past MaxFileSize, whichever
+// comes first; `size` is what fstat said, which a file that grows meanwhile
+// (or a file of /proc, which says 0) outgrows. False on a read error.
+bool ReadAll(int fd, qint64 size, QByteArray& bytes) {
+    bytes.resize(static_cast<qsizetype>(std::min(size, MaxFileSize) + 1));
+    qsizetype have = 0;
+    while (have <= MaxFileSize) {
+        if (have == bytes.size()) bytes.resize(static_cast<qsizetype>(std::min(qint64{have} * 2, MaxFileSize + 1)));
+        const ssize_t got = ::read(fd, bytes.data() + have, static_cast<std::size_t>(bytes.size() - have));
+        if (got == 0) break;
+        if (got < 0 && errno != EINTR) return false;
+        if (got > 0) have += got;
+    }
+    bytes.truncate(have);
+    return true;
+}
+
 }  // namespace
 
 QImage DecodeBitmap(const QByteArray& bytes) {
@@ -123,17 +155,20 @@ QImage DecodeBitmap(const QByteArray& bytes) {
 
 QImage LoadBitmapFile(const QString& fileName) {
     const auto cannotOpen = [&] { return EFOpenError(QStringLiteral("Cannot open file ") + fileName); };
-    // Only regular files: opening a FIFO blocks and a device such as
-    // /dev/zero never ends. A directory opens on Linux but cannot be read.
-    const QFileInfo info(fileName);
-    if (info.exists() && !info.isFile()) throw cannotOpen();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || file.isSequential()) throw cannotOpen();
+    // Whatever the name stands for at this moment is opened without waiting
+    // (a FIFO would wait for a writer), and what was opened is then looked
+    // at: only a regular file is read. A look by name before the open could
+    // see a file that is no longer there when the open comes.
+    const TDescriptor file(
+        ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.Fd < 0) throw cannotOpen();
+    struct stat info {};
+    if (::fstat(file.Fd, &info) != 0 || !S_ISREG(info.st_mode)) throw cannotOpen();
     // Larger than any picture within the limits; do not read it all.
-    if (file.size() > MaxFileSize) Invalid();
-    // read(n) allocates n bytes up front, so ask for what is there.
-    const QByteArray bytes = file.read(file.size());
-    if (file.error() != QFileDevice::NoError) throw cannotOpen();
+    if (info.st_size > MaxFileSize) Invalid();
+    QByteArray bytes;
+    if (!ReadAll(file.Fd, info.st_size, bytes)) throw cannotOpen();
+    if (bytes.size() > MaxFileSize) Invalid();
     return DecodeBitmap(bytes);
 }
 

@@ -16,8 +16,10 @@ namespace grimstol {
 QImage DecodeBitmap(const QByteArray& bytes);
 
 // Opens the file by the name as given (relative names against the current
-// directory) and decodes it. Throws EFOpenError "Cannot open file <name>"
-// when it cannot be opened or read, else as DecodeBitmap.
+// directory) and decodes it. Never waits: what the name stands for is opened
+// without blocking and only read when it is a regular file. Throws
+// EFOpenError "Cannot open file <name>" when it cannot be opened, is not a
+// regular file or cannot be read, else as DecodeBitmap.
 QImage LoadBitmapFile(const QString& fileName);
 
 // Decodes a stored picture record: a length byte 7, the class name "TBitmap",

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 # The real program in a real X server: start it, see the welcome picture and the window's icon,
-# press Enter, see the board, move the player, open the menu with a right click and leave
-# through "Выход", which must end the process with status 0.
+# press Enter, see the board, move the player, press Enter again and answer the question box
+# with Escape, open the menu with a right click and leave through "Выход", which must end the
+# process with status 0.
 #   run_e2e.sh GRIMSTOL BOARDSHOT ASSETDIR [--shot FILE] [--start-in DIR]
 # ASSETDIR holds the tile pictures the board is recognised by. The program starts in a copy of
 # them, or in DIR (a launcher finds its pictures itself). Exits 77 (skipped) without an X server.
@@ -95,10 +96,32 @@ done
 [ -n "$MOVED" ] || fail "$KEY did not move the player from ($PROW, $PCOL) to ($TROW, $TCOL)"
 [ -n "$SHOT_OUT" ] && import -window "$WID" "$SHOT_OUT"
 
+# Enter during a level asks whether to give up; Escape answers Cancel and the level goes on.
+# The box is the program's second visible window (found by process: xdotool cannot match its
+# Cyrillic title under the POSIX locale).
+other_windows() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | grep -vx "$WID"; }
+xdotool key Return
+BOX=""
+for _ in $(seq 100); do
+    BOX="$(other_windows | head -n1)"
+    [ -n "$BOX" ] && break
+    sleep 0.1
+done
+[ -n "$BOX" ] || fail "no question box after Enter during the level"
+TITLE="$(LC_ALL=C.UTF-8 xprop -id "$BOX" -notype _NET_WM_NAME)"
+[ "$TITLE" = '_NET_WM_NAME = "Вы в тупике?"' ] || fail "not the question box after Enter: $TITLE"
+xdotool windowfocus --sync "$BOX" 2>/dev/null
+xdotool key Escape
+for _ in $(seq 50); do
+    [ -z "$(other_windows)" ] && break
+    sleep 0.1
+done
+[ -z "$(other_windows)" ] || fail "the question box did not close on Escape"
+
 # Right click over the board opens the menu: a second window of the program.
 open_menu $((BOARD_X + 300)) $((BOARD_Y + 200))
 # "Выход" is the first item.
 xdotool key Down Return
 
 expect_ended_well
-echo "e2e: icon and welcome picture shown, Enter drew the board, $KEY moved the player, Выход ended the program with status 0"
+echo "e2e: icon and welcome picture shown, Enter drew the board, $KEY moved the player, the question box closed on Escape, Выход ended the program with status 0"

@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 
 #include "tests/support/bitmap_bytes.h"
+#include "tests/support/fifo.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -13,9 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <optional>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace grimstol {
@@ -297,13 +304,80 @@ TEST_F(TBitmapFiles, NamesTheFileExactlyAsGivenWhenItCannotBeOpened) {
 
     ASSERT_EQ(symlink("gone.bmp", "dangling.bmp"), 0);
     EXPECT_EQ(OpenError("dangling.bmp"), "Cannot open file dangling.bmp");
+}
 
-    // Not files one can read to the end: opening a FIFO waits for a writer,
-    // reading /dev/zero never stops.
-    ASSERT_EQ(mkfifo("pipe.bmp", 0600), 0);
-    EXPECT_EQ(OpenError("pipe.bmp"), "Cannot open file pipe.bmp");
-    ASSERT_EQ(symlink("/dev/zero", "zero.bmp"), 0);
-    EXPECT_EQ(OpenError("zero.bmp"), "Cannot open file zero.bmp");
+int OpenDescriptors() {
+    return static_cast<int>(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::System).size());
+}
+
+// Whatever stands in place of the tile at the moment it is opened, the load
+// answers at once and reads only a regular file: opening a FIFO would wait
+// for a writer, reading /dev/zero would never stop, /dev/null would be an
+// empty picture.
+TEST_F(TBitmapFiles, NeitherWaitsForNorReadsWhatIsNotARegularFile) {
+    const QByteArray picture = CornerBitmap(24);
+    std::vector<int> held;  // descriptors a case keeps open until it ends
+    // Each case starts in an empty folder holding a FIFO named "pipe".
+    const struct {
+        const char* what;
+        std::function<void()> put;
+    } cases[] = {
+        {"a FIFO", [] { ASSERT_EQ(rename("pipe", "tile.bmp"), 0); }},
+        {"a FIFO swapped in for a tile read before",
+         [&] {
+             Write("tile.bmp", picture);
+             ExpectCorners(LoadBitmapFile("tile.bmp"), 5, 3);
+             ASSERT_EQ(link("tile.bmp", "kept.bmp"), 0);
+             ASSERT_EQ(rename("pipe", "tile.bmp"), 0);
+         }},
+        {"a FIFO that holds a whole picture",
+         [&] {
+             const int fd = open("pipe", O_RDWR | O_CLOEXEC);  // Linux opens a FIFO so without waiting
+             ASSERT_GE(fd, 0);
+             held.push_back(fd);
+             ASSERT_EQ(write(fd, picture.constData(), static_cast<std::size_t>(picture.size())), picture.size());
+             ASSERT_EQ(rename("pipe", "tile.bmp"), 0);
+         }},
+        {"a FIFO behind a symbolic link", [] { ASSERT_EQ(symlink("pipe", "tile.bmp"), 0); }},
+        {"/dev/zero behind a symbolic link", [] { ASSERT_EQ(symlink("/dev/zero", "tile.bmp"), 0); }},
+        {"/dev/null behind a symbolic link", [] { ASSERT_EQ(symlink("/dev/null", "tile.bmp"), 0); }},
+        {"a listening socket",
+         [&] {
+             const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+             ASSERT_GE(fd, 0);
+             held.push_back(fd);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strcpy(address.sun_path, "tile.bmp");
+             ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+             ASSERT_EQ(listen(fd, 1), 0);
+         }},
+        {"a folder", [] { ASSERT_TRUE(QDir().mkdir("tile.bmp")); }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = QString::number(n++);
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_TRUE(QDir::setCurrent(folder));
+        {
+            test::TFifoWithoutWriter fifo("pipe");
+            ASSERT_TRUE(fifo.Made());
+            c.put();
+            const int descriptors = OpenDescriptors();
+            EXPECT_EQ(OpenError("tile.bmp"), "Cannot open file tile.bmp");
+            EXPECT_FALSE(fifo.ReaderWaited()) << "the open waited for a writer";
+            EXPECT_EQ(OpenDescriptors(), descriptors) << "a descriptor was left open";
+            for (int fd : held) close(fd);
+            held.clear();
+        }
+        // The swapped tile, put back, loads again.
+        if (QFile::exists("kept.bmp")) {
+            ASSERT_EQ(rename("kept.bmp", "tile.bmp"), 0);
+            ExpectCorners(LoadBitmapFile("tile.bmp"), 5, 3);
+        }
+        ASSERT_TRUE(QDir::setCurrent(".."));
+    }
 }
 
 TEST_F(TBitmapFiles, NamesAnUnreadableFile) {

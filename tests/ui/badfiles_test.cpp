@@ -13,12 +13,14 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "harness.h"
 #include "platform/application.h"
 #include "tests/support/bitmap_bytes.h"
 #include "tests/support/board_text.h"
+#include "tests/support/fifo.h"
 #include "ui/frame.h"
 
 namespace grimstol {
@@ -70,6 +72,9 @@ QImage HugeCorner() {
 
 enum TOutcome { ocCannotOpen, ocNotValid, ocOnePixel, ocHuge };
 
+// The FIFO of the case that swaps one in, while the case runs.
+std::unique_ptr<test::TFifoWithoutWriter> SwappedInFifo;
+
 struct TBadFile {
     const char* Name;
     std::function<void(const char* file)> Spoil;
@@ -84,6 +89,13 @@ const TBadFile BadFiles[] = {
      [](const char* file) {
          ASSERT_TRUE(QFile::remove(QLatin1String(file)));
          ASSERT_TRUE(QDir().mkdir(QLatin1String(file)));
+     },
+     ocCannotOpen},
+    // Swapped in as a hostile hand does during play: a FIFO whose writer never comes.
+    {"AFifo",
+     [](const char* file) {
+         SwappedInFifo = std::make_unique<test::TFifoWithoutWriter>(QLatin1String(file));
+         ASSERT_TRUE(SwappedInFifo->Made());
      },
      ocCannotOpen},
     {"Empty", [](const char* file) { WriteOver(file, QByteArray()); }, ocNotValid},
@@ -161,6 +173,13 @@ struct TBadFiles : ::testing::TestWithParam<TCase> {
     TGameState& State = Window.State;
     const char* File = std::get<0>(GetParam());
     const TBadFile& Bad = std::get<1>(GetParam());
+
+    void TearDown() override {
+        if (SwappedInFifo) {
+            EXPECT_FALSE(SwappedInFifo->ReaderWaited()) << "a frame waited for the FIFO's writer";
+        }
+        SwappedInFifo.reset();
+    }
 
     static QRect Cell(int index) {
         return QRect(index % BoardCols * TileSize, index / BoardCols * TileSize, TileSize, TileSize);

@@ -9,7 +9,6 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 
 #include <fcntl.h>
@@ -120,16 +119,19 @@ struct TDescriptor {
 
 // Reads the file to its end, or to one byte past MaxFileSize, whichever
 // comes first; `size` is what fstat said, which a file that grows meanwhile
-// (or a file of /proc, which says 0) outgrows. False on a read error.
+// (or a file of /proc, which says 0) outgrows. False on a read error. The
+// descriptor stays open: its owner closes it.
 bool ReadAll(int fd, qint64 size, QByteArray& bytes) {
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) return false;
     bytes.resize(static_cast<qsizetype>(std::min(size, MaxFileSize) + 1));
     qsizetype have = 0;
     while (have <= MaxFileSize) {
         if (have == bytes.size()) bytes.resize(static_cast<qsizetype>(std::min(qint64{have} * 2, MaxFileSize + 1)));
-        const ssize_t got = ::read(fd, bytes.data() + have, static_cast<std::size_t>(bytes.size() - have));
+        const qint64 got = file.read(bytes.data() + have, bytes.size() - have);
+        if (got < 0) return false;
         if (got == 0) break;
-        if (got < 0 && errno != EINTR) return false;
-        if (got > 0) have += got;
+        have += static_cast<qsizetype>(got);
     }
     bytes.truncate(have);
     return true;

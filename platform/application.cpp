@@ -15,8 +15,12 @@
 #include <QScopedValueRollback>
 #include <QTranslator>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include <langinfo.h>
 
 namespace grimstol {
 
@@ -107,6 +111,12 @@ QString ErrorMessage(const std::exception_ptr& error) {
 TApplication::TApplication(int& argc, char** argv)
     : TDisplayGuard(argc > 0 ? argv[0] : nullptr), QApplication(argc, argv) {
     DisplayOpened();
+    // Qt's text is UTF-8 under any locale, but Xlib encodes the legacy window
+    // title (WM_NAME) in the C library's character set: under the POSIX
+    // locale it would turn every Cyrillic title into garbage. Only the
+    // character set changes; numbers, messages and translations keep the
+    // user's locale.
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     title_ = TitleFromFileName(QCoreApplication::applicationFilePath());
     Application = this;
 }

@@ -25,7 +25,7 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "
 
 mkdir "$WORK/tiles"
 cp "$ASSETS"/*.bmp "$WORK/tiles/" || fail "no tile pictures in $ASSETS"
-start_game "$GAME" "$WORK/tiles"
+start_game "$GAME" "$WORK/tiles" 2>"$WORK/game.err"
 WID="$(timeout 20 xdotool search --sync --name '^Form1$' | head -n1)"
 [ -n "$WID" ] || fail "the window did not appear"
 
@@ -140,7 +140,21 @@ for ((i = 0; i < ${#INKS[@]}; i += 2)); do
 done
 retitle "$WID" "Form1"
 
+# The menu's submenu "сложность" (the fourth line, past the separator) opens from the menu.
+read -r LEFT TOP _ _ <<<"$RECT"
+open_menu $((LEFT + 400)) $((TOP + 300)) "under openbox"
+MENUS="$(game_windows)"
+xdotool key Down Down Down Right
+for _ in $(seq 50); do
+    [ "$(game_windows)" -gt "$MENUS" ] && break
+    sleep 0.1
+done
+[ "$(game_windows)" -gt "$MENUS" ] || fail "the submenu did not open"
+xdotool key Escape Escape
+
 # Answered, the close button ends the program.
 click_close
 expect_ended_well
-echo "e2e: under openbox the window is $RECT with its frame; both boxes were transient for it, centred, titled right and whole; the close button was ignored while a box was open and then ended the program with status 0"
+# Qt's window-system layer had nothing to complain of (a pop-up with the wrong parent, ...).
+! grep 'qt\.qpa' "$WORK/game.err" || fail "Qt warned about the window system"
+echo "e2e: under openbox the window is $RECT with its frame; both boxes were transient for it, centred, titled right and whole; the submenu opened; the close button was ignored while a box was open and then ended the program with status 0; standard error: $(tr '\n' ' ' <"$WORK/game.err")"

@@ -70,9 +70,12 @@ TEST_F(TWindowAtStart, CaptionsStandLeftOfTheBoard) {
         int Width;  // the label's width in the original window's font
     };
     const TCaption captions[] = {
-        {Form->Label1, {0, 16}, "Вводите сюды", false, 73}, {Form->Label2, {8, 56}, "Осталось", true, 49},
-        {Form->Label3, {8, 72}, "Пробега", true, 43},       {Form->Label4, {8, 112}, "Осталось", true, 49},
-        {Form->Label5, {8, 128}, "времени", true, 44},      {Form->Label6, {16, 168}, "Счёт", true, 23},
+        {Form->Label1, {0, 16}, "Вводите сюды", false, 73},
+        {Form->Label2, {8, 56}, "Осталось", true, 49},
+        {Form->Label3, {8, 72}, "Пробега", true, 43},
+        {Form->Label4, {8, 112}, "Осталось", true, 49},
+        {Form->Label5, {8, 128}, "времени", true, 44},
+        {Form->Label6, {16, 168}, "Счёт", true, 23},
         {Form->Label7, {8, 208}, "Сложность", true, 56},
         {Form->LabeledEdit1->EditLabel(), {0, 248}, "инфотроны", true, 57},
     };

@@ -6,9 +6,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QPointer>
 #include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace grimstol {
 
@@ -19,40 +25,116 @@ namespace {
 // active window yet; it belongs to the same window.
 QPointer<QWidget> HandedBackTo;
 
+// The window manager's frame as the window system reports it now: the
+// widget's own frameGeometry() is only brought up to date by a move or a
+// resize, and a frame that leaves the window where it was brings neither.
 QMargins FrameMargins(const QWidget& window) {
+    if (const QWindow* shown = window.windowHandle()) return shown->frameMargins();
     const QRect frame = window.frameGeometry(), inner = window.geometry();
     return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
             frame.bottom() - inner.bottom()};
 }
 
+// Title bars put an icon on one side of a centred caption and up to three
+// buttons on the other (Qt's own frame: 77 pixels from the caption's end to
+// the frame's edge), so the caption needs this much on each side.
+constexpr int TitleBarSide = 80;
+// Title bars draw their caption larger than the text of the window, and
+// often in bold: Qt's own frame at 14 pixels.
+constexpr int TitlePixelSize = 14;
+// How often and how many times a box shown looks for its frame (three seconds:
+// a busy window manager may take that long).
+constexpr int FrameCheckInterval = 50;
+constexpr int FrameChecks = 60;
+
 }  // namespace
 
+TMessageBox::TMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
+    : QMessageBox(icon, title, text, buttons, BoxOwner()) {
+    frameWatch_.setInterval(FrameCheckInterval);
+    QObject::connect(&frameWatch_, &QTimer::timeout, this, [this] { CheckFrame(); });
+    // A fixed-size box has nothing to minimise or maximise.
+    setWindowFlags((windowFlags() & ~Qt::WindowMinMaxButtonsHint) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+int TMessageBox::CaptionWidth(const QString& caption) {
+    QFont face = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    face.setBold(true);
+    if (QFontInfo(face).pixelSize() < TitlePixelSize) face.setPixelSize(TitlePixelSize);
+    return QFontMetrics(face).horizontalAdvance(caption) + 2 * TitleBarSide;
+}
+
+QWidget* BoxOwner() {
+    if (QWidget* box = QApplication::activeModalWidget()) return box;
+    QWidget* active = QApplication::activeWindow();
+    // A menu is a window of its own, but the box belongs to the menu's form.
+    if (active && active->windowType() == Qt::Popup && active->parentWidget())
+        active = active->parentWidget()->window();
+    if (active) return active;
+    if (HandedBackTo) return HandedBackTo;
+    QWidget* main = Application ? Application->MainForm() : nullptr;
+    return main && main->isVisible() ? main : nullptr;
+}
+
 void TMessageBox::showEvent(QShowEvent* event) {
-    // The box takes its final size here, so it is placed after.
+    // The box takes its final size here, so it is widened and placed after.
     QMessageBox::showEvent(event);
     for (QAbstractButton* button : buttons()) button->setIcon(QIcon());
+    Widen();
     Centre();
+    // Qt learns of the window manager's frame without any event to the box
+    // when the frame leaves the box where it was: looked for a little while.
+    frameChecks_ = FrameChecks;
+    frameWatch_.start();
+}
+
+void TMessageBox::CheckFrame() {
+    if (!isVisible() || --frameChecks_ <= 0) {
+        frameWatch_.stop();
+        return;
+    }
+    if (FrameMargins(*this) != centredWithFrame_) Centre();
+}
+
+void TMessageBox::Widen() {
+    // Before the window manager's frame is known it counts as nothing.
+    const QMargins margins = FrameMargins(*this);
+    const int frame = std::max(0, margins.left()) + std::max(0, margins.right());
+    const int needed = CaptionWidth(windowTitle()) - frame;
+    if (width() < needed) setFixedWidth(needed);
 }
 
 bool TMessageBox::event(QEvent* event) {
     const bool result = QMessageBox::event(event);
+    // Qt sizes the box again on a change of its layout, font or style.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::StyleChange)
+        Widen();
     // A window manager puts its frame around the box only once it is on the
-    // screen, and Qt learns of it by the next move or paint; placed again
-    // then, and not when the user drags it.
+    // screen, and Qt learns of it by the next move or paint; Qt may size the
+    // box again after it is shown. Placed again then, and not when the user
+    // drags it.
     const QEvent::Type type = event->type();
     if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint) && isVisible() &&
-        FrameMargins(*this) != centredWithFrame_)
+        (FrameMargins(*this) != centredWithFrame_ || size() != centredSize_))
         Centre();
     return result;
 }
 
 void TMessageBox::Centre() {
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!shown) return;
-    centredWithFrame_ = FrameMargins(*this);
-    QRect placed(QPoint(), frameGeometry().size());
+    const QMargins frame = FrameMargins(*this);
+    // While the window manager puts its frame on, Qt may report for a moment
+    // a frame smaller than the box: placed by that, the box would land far
+    // off, and the right frame comes later anyway.
+    if (!shown || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) return;
+    centredWithFrame_ = frame;
+    centredSize_ = size();
+    QRect placed(QPoint(), size().grownBy(frame));
     placed.moveCenter(shown->availableGeometry().center());
-    move(placed.topLeft());
+    // The box's own rectangle, so that no stale idea of the frame moves it.
+    setGeometry(QRect(placed.topLeft() + QPoint(frame.left(), frame.top()), size()));
 }
 
 void RunModal(QMessageBox& box) {

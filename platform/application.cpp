@@ -6,6 +6,7 @@
 #include "platform/errors.h"
 #include "platform/forms.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -66,11 +67,12 @@ void ReleaseStderr(bool shown) {
     dup2(SavedStderr, STDERR_FILENO);
     close(SavedStderr);
     if (shown) {
-        std::rewind(HeldStderr);
-        char buffer[4096];
-        std::size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, HeldStderr)) > 0) std::fwrite(buffer, 1, got, stderr);
-        std::fflush(stderr);
+        QFile held;
+        if (held.open(fileno(HeldStderr), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) && held.seek(0)) {
+            const QByteArray lines = held.readAll();
+            std::fwrite(lines.constData(), 1, static_cast<std::size_t>(lines.size()), stderr);
+            std::fflush(stderr);
+        }
     }
     std::fclose(HeldStderr);
     HeldStderr = nullptr;

@@ -6,9 +6,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QPointer>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace grimstol {
 
@@ -25,17 +30,63 @@ QMargins FrameMargins(const QWidget& window) {
             frame.bottom() - inner.bottom()};
 }
 
+// Title bars put an icon on one side of a centred caption and up to three
+// buttons on the other (Qt's own frame: 77 pixels from the caption's end to
+// the frame's edge), so the caption needs this much on each side.
+constexpr int TitleBarSide = 80;
+// Title bars draw their caption larger than the text of the window, and
+// often in bold: Qt's own frame at 14 pixels.
+constexpr int TitlePixelSize = 14;
+
 }  // namespace
 
+TMessageBox::TMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
+    : QMessageBox(icon, title, text, buttons, BoxOwner()) {
+    // A fixed-size box has nothing to minimise or maximise.
+    setWindowFlags((windowFlags() & ~Qt::WindowMinMaxButtonsHint) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+int TMessageBox::CaptionWidth(const QString& caption) {
+    QFont face = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    face.setBold(true);
+    if (QFontInfo(face).pixelSize() < TitlePixelSize) face.setPixelSize(TitlePixelSize);
+    return QFontMetrics(face).horizontalAdvance(caption) + 2 * TitleBarSide;
+}
+
+QWidget* BoxOwner() {
+    if (QWidget* box = QApplication::activeModalWidget()) return box;
+    QWidget* active = QApplication::activeWindow();
+    // A menu is a window of its own, but the box belongs to the menu's form.
+    if (active && active->windowType() == Qt::Popup && active->parentWidget())
+        active = active->parentWidget()->window();
+    if (active) return active;
+    if (HandedBackTo) return HandedBackTo;
+    QWidget* main = Application ? Application->MainForm() : nullptr;
+    return main && main->isVisible() ? main : nullptr;
+}
+
 void TMessageBox::showEvent(QShowEvent* event) {
-    // The box takes its final size here, so it is placed after.
+    // The box takes its final size here, so it is widened and placed after.
     QMessageBox::showEvent(event);
     for (QAbstractButton* button : buttons()) button->setIcon(QIcon());
+    Widen();
     Centre();
+}
+
+void TMessageBox::Widen() {
+    // Before the window manager's frame is known it counts as nothing.
+    const int frame = frameGeometry().width() - width();
+    const int needed = CaptionWidth(windowTitle()) - frame;
+    if (width() < needed) setFixedWidth(needed);
 }
 
 bool TMessageBox::event(QEvent* event) {
     const bool result = QMessageBox::event(event);
+    // Qt sizes the box again on a change of its layout, font or style.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::StyleChange)
+        Widen();
     // A window manager puts its frame around the box only once it is on the
     // screen, and Qt learns of it by the next move or paint; placed again
     // then, and not when the user drags it.

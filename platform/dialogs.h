@@ -10,10 +10,18 @@
 
 namespace grimstol {
 
-// A message box centred on the screen, frame included, with plain buttons.
+// A message box owned by the window it is opened from: modal, kept above
+// that window, centred on the screen (not on the window) with its frame,
+// wide enough for its whole caption, with plain buttons and no minimise or
+// maximise button.
 class TMessageBox : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    TMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons);
+
+    // The width a box's frame needs to show the whole caption: the caption
+    // in the title bar's face, and room for the icon and the buttons that
+    // the window manager's frame or Qt's own puts beside it.
+    static int CaptionWidth(const QString& caption);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -21,8 +29,14 @@ protected:
 
 private:
     void Centre();
+    void Widen();
     QMargins centredWithFrame_;
 };
+
+// The window a box opened now belongs to: the box open now, else the active
+// form, else the form the last box handed the activation back to, else the
+// main form. Null when there is none of them.
+QWidget* BoxOwner();
 
 // Runs the box modally; afterwards the window that was active before is
 // active again, with its focus where it was.

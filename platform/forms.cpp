@@ -5,7 +5,9 @@
 #include "platform/keys.h"
 #include "platform/menus.h"
 
+#include <QApplication>
 #include <QChildEvent>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -167,6 +169,18 @@ void TForm::showEvent(QShowEvent* event) {
     // Keys go to the window itself until an entry field is clicked or tabbed into.
     if (!focusWidget()) setFocus(Qt::OtherFocusReason);
     if (boundsSet_) QTimer::singleShot(0, this, [this] { ApplyBounds(); });
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    // While a box is open the window waits for its answer. The window system
+    // does not always hold a close request back from a window a box blocks
+    // (a Wayland compositor sends it straight to the window).
+    const QWidget* box = QApplication::activeModalWidget();
+    if (box && box != this) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 }  // namespace grimstol

@@ -21,13 +21,23 @@ void TMenuItem::SetCaption(const QString& caption) {
 
 void TMenuItem::Add(TMenuItem* item) {
     if (!submenu_) {
-        auto* window = qobject_cast<QWidget*>(parent());
-        submenu_ = new QMenu(window);
-        if (!window) QObject::connect(this, &QObject::destroyed, submenu_, &QObject::deleteLater);
+        // A submenu is a pop-up of the menu it opens from, not of the window:
+        // a window system that tracks pop-ups (Wayland) wants each one's
+        // parent to be the pop-up below it. Until the item is on a menu it
+        // waits in the window.
+        auto* holder = placedIn_ ? placedIn_ : qobject_cast<QWidget*>(parent());
+        submenu_ = new QMenu(holder);
+        QObject::connect(this, &QObject::destroyed, submenu_, &QObject::deleteLater);
         action_->setMenu(submenu_);
     }
     items_.push_back(item);
     submenu_->addAction(item->Action());
+    item->PlaceIn(submenu_);
+}
+
+void TMenuItem::PlaceIn(QMenu* menu) {
+    placedIn_ = menu;
+    if (submenu_ && submenu_->parentWidget() != menu) submenu_->setParent(menu, submenu_->windowFlags());
 }
 
 void TMenuItem::Click() {
@@ -40,6 +50,7 @@ TPopupMenu::TPopupMenu(QWidget* parent) : QObject(parent), menu_(new QMenu(paren
 void TPopupMenu::Add(TMenuItem* item) {
     items_.push_back(item);
     menu_->addAction(item->Action());
+    item->PlaceIn(menu_);
 }
 
 void TPopupMenu::Popup(const QPoint& globalPos) { menu_->popup(globalPos); }

@@ -33,12 +33,16 @@ public:
     QAction* Action() const { return action_; }
     QMenu* Submenu() const { return submenu_; }
 
+    // The item is on menu: its submenu opens from there.
+    void PlaceIn(QMenu* menu);
+
     std::function<void(TObject* sender)> OnClick;
 
 private:
     QString caption_;
     QAction* action_;
     QMenu* submenu_ = nullptr;
+    QMenu* placedIn_ = nullptr;
     std::vector<TMenuItem*> items_;
 };
 

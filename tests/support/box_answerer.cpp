@@ -31,7 +31,15 @@ void TBoxAnswerer::Poll() {
     if (!box || !box->isVisible()) return;
     if (!box->property("seen").toBool()) {
         box->setProperty("seen", true);
-        TSeenBox seen{box->windowTitle(), box->text(), box->icon(), {}, {}};
+        TSeenBox seen{box->windowTitle(),
+                      box->text(),
+                      box->icon(),
+                      {},
+                      {},
+                      box->parentWidget() ? box->parentWidget()->window() : nullptr,
+                      box->isModal(),
+                      box->windowFlags(),
+                      box->frameGeometry().width()};
         for (QAbstractButton* button : box->buttons()) seen.Buttons << button->text().remove(u'&');
         seen.Buttons.sort();
         seen.CentreOffset = box->frameGeometry().center() - box->screen()->availableGeometry().center();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QWidget>
 
 #include <deque>
 #include <functional>
@@ -23,7 +24,11 @@ struct TSeenBox {
     QString Text;
     QMessageBox::Icon Icon;
     QStringList Buttons;
-    QPoint CentreOffset;  // from the centre of the screen
+    QPoint CentreOffset;   // from the centre of the screen
+    const QWidget* Owner;  // the window the box belongs to, or null
+    bool Modal;
+    Qt::WindowFlags Flags;
+    int FrameWidth;  // the box's outer width, frame included
 };
 
 // Answers the modal boxes that open while it lives, one answer each from the list, and records

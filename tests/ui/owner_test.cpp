@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
+// The boxes belong to the window they are opened from, and the window
+// waits for them.
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
+
+#include "harness.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+#include "platform/menus.h"
+
+namespace grimstol {
+namespace {
+
+struct TOwnedBoxes : ::testing::Test, TWindowFixture {
+    TTileFolder Tiles;
+    TOwnedBoxes() { StopTimers(); }
+};
+
+// Qt's own frame (Wayland without the compositor's frame) centres the caption,
+// in a 14-pixel face, and cuts it 77 pixels before the frame's right edge, where
+// its buttons begin.
+int QtFrameWidthFor(const QString& caption) {
+    QFont face;
+    face.setPixelSize(14);
+    face.setBold(true);
+    return QFontMetrics(face).horizontalAdvance(caption) + 2 * 77;
+}
+
+TEST_F(TOwnedBoxes, EveryBoxIsAModalChildOfTheWindowCentredOnTheScreenAndWideEnoughForItsCaption) {
+    struct TCase {
+        const char* Name;
+        TAnswer Answer;
+        std::function<void()> Open;
+    };
+    const TCase cases[] = {
+        {"question", anCancel,
+         [&] {
+             Form->N3->Click();
+             StopTimers();
+             Form->N3->Click();
+         }},
+        {"information", anOk, [] { ShowMessage("Вы проиграли"); }},
+        {"error", anOk,
+         [] {
+             QObject handler;
+             Dispatch(&handler, [] { throw EFOpenError("Cannot open file B2.bmp"); });
+         }},
+        {"entry", anOk,
+         [&] {
+             Form->N7->Click();
+             Form->Edit1->SetText("abc");
+             QTest::mouseDClick(Form->Edit1, Qt::LeftButton);
+         }},
+    };
+    for (const TCase& box : cases) {
+        SCOPED_TRACE(box.Name);
+        TBoxAnswerer answerer({box.Answer});
+        box.Open();
+        ASSERT_EQ(answerer.Seen.size(), 1u);
+        const TSeenBox& seen = answerer.Seen[0];
+        EXPECT_EQ(seen.Owner, Form.get());
+        EXPECT_TRUE(seen.Modal);
+        EXPECT_FALSE(seen.Flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(seen.Flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(seen.Flags & Qt::WindowCloseButtonHint);
+        EXPECT_GE(seen.FrameWidth, QtFrameWidthFor(seen.Title)) << seen.Title.toStdString();
+        // On the screen's centre, not on the window's (which lies elsewhere).
+        EXPECT_LE(seen.CentreOffset.manhattanLength(), 2);
+        ASSERT_NE(Form->frameGeometry().center(), Form->screen()->availableGeometry().center());
+    }
+}
+
+// A box opened while another is open belongs to that box, so it stays above it.
+TEST_F(TOwnedBoxes, ABoxOverABoxBelongsToIt) {
+    TBoxAnswerer answerer({anOk, anOk});
+    const QWidget* first = nullptr;
+    answerer.WhileOpen = [&] {
+        first = QApplication::activeModalWidget();
+        ShowMessage("Вы победили!!");
+    };
+    ShowMessage("Вы проиграли");
+    ASSERT_EQ(answerer.Seen.size(), 2u);
+    EXPECT_EQ(answerer.Seen[0].Owner, Form.get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(answerer.Seen[1].Owner, first);
+}
+
+// A compositor's close request reaches the window even while a box blocks it.
+TEST_F(TOwnedBoxes, CloseRequestWhileABoxIsOpenIsIgnoredAndWorksOnceItIsAnswered) {
+    TBoxAnswerer answerer;
+    bool stayed = false;
+    answerer.WhileOpen = [&] {
+        Form->windowHandle()->close();
+        QTest::qWait(20);
+        stayed = Form->isVisible();
+    };
+    ShowMessage("Вы проиграли");
+    ASSERT_EQ(answerer.Seen.size(), 1u);
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(Form->isVisible());
+    Form->windowHandle()->close();
+    EXPECT_FALSE(Form->isVisible());
+}
+
+// Each pop-up's parent is the pop-up it opens from.
+TEST_F(TOwnedBoxes, TheSubmenuIsAPopupOfItsMenu) {
+    ASSERT_NE(Form->N4->Submenu(), nullptr);
+    EXPECT_EQ(Form->N4->Submenu()->parentWidget(), Form->PopupMenu1->Menu());
+    EXPECT_EQ(Form->N4->Submenu()->windowType(), Qt::Popup);
+    EXPECT_EQ(Form->PopupMenu1->Menu()->parentWidget(), Form.get());
+}
+
+}  // namespace
+}  // namespace grimstol

@@ -53,6 +53,7 @@ else
         "$GAME" 2>"$ERR" 7>&- 8>&-
 fi
 keep() { [ -z "$SHOTS" ] || { mkdir -p "$SHOTS" && cp "$WORK/shot.png" "$SHOTS/$1.png"; }; }
+[ -z "$SHOTS" ] || trap 'mkdir -p "$SHOTS"; cp "$ERR" "$SHOTS/stderr.txt"; sway_cleanup' EXIT
 alive() { kill -0 "$GAME_PID" 2>/dev/null; }
 
 MAIN_TITLE="Form1" BOX_TITLE="Вы в тупике?"
@@ -65,7 +66,7 @@ place_board
 
 # The welcome picture fills the board's rectangle, pixel for pixel (its stored record is
 # "TBitmap", a byte count, then the BMP file).
-tail -c +13 "$HERE/../../assets/welcome.picture" >"$WORK/welcome.bmp"
+tail -c +13 "$ASSETS/welcome.picture" >"$WORK/welcome.bmp"
 DIFFERENT=""
 for _ in $(seq 50); do
     screenshot "$WORK/shot.png" || fail "no screenshot"
@@ -103,9 +104,7 @@ wait_menus() {
 right_click_menu() {
     local before
     before="$(menus)"
-    point move $((BOARD_X + 300)) $((BOARD_Y + 200))
-    point click right
-    point move 1279 1023
+    click $((BOARD_X + 300)) $((BOARD_Y + 200)) right
     wait_menus $((before + 1)) || fail "the right click opened no menu $1"
 }
 right_click_menu "on the board"
@@ -156,9 +155,7 @@ done
 [ "$FULLSCREEN" = 1 ] || fail "the main window did not become fullscreen"
 place_board
 read -r BOX BX BY BW BH _ _ _ <<<"$(view "$BOX_TITLE")"
-point move $((BOARD_X + 15)) $((BOARD_Y + 15))
-point click left
-point move 1279 1023
+click $((BOARD_X + 15)) $((BOARD_Y + 15)) left
 # Every cell wholly under the box shows the box; the board around it is drawn.
 READ="$(board)" || fail "cannot read the board under the fullscreen window"
 keep fullscreen-click

@@ -7,7 +7,9 @@
 #                        fresh sway; with xwayland its X server too, in DISPLAY
 #   as_sway_user COMMAND...  COMMAND as the user sway runs as (sway refuses to run as root)
 #   keys KEY...          presses and releases each key (keysym names) in turn
-#   point COMMAND        moves or clicks the pointer: "move X Y", "click left|right"
+#   point COMMAND        moves the pointer or a button: "move X Y", "press|release left|right"
+#   click X Y BUTTON     a click at (X, Y), then the pointer parked in the output's corner (it is
+#                        drawn in the screenshots)
 #   views [TITLE]        the game's windows (titled TITLE), one a line: "CON X Y WIDTH HEIGHT
 #                        FULLSCREEN XID VISIBLE TITLE", X and Y the corner of its own surface
 #   view TITLE           the line of views for the window titled TITLE, or nothing
@@ -39,6 +41,13 @@ keys() {
 point() {
     echo "$*" >&7
     read -r -t 10 _ <&8 || fail "the pointer did not answer \"$*\": $(cat "$WORK/vpointer.log")"
+}
+
+click() {
+    point move "$1" "$2"
+    point press "$3"
+    point release "$3"
+    point move 1279 1023
 }
 
 input_of_type() { swaymsg -t get_inputs -r | jq -e --arg t "$1" 'any(.[]; .type == $t)' >/dev/null 2>&1; }

@@ -3,7 +3,7 @@
 // A pointer for a wlroots compositor (sway), driven from standard input, one
 // command a line; "ok" on standard output once the compositor has handled it:
 //   move X Y         the pointer to (X, Y) of a WIDTH x HEIGHT layout
-//   press|release|click left|right
+//   press|release left|right
 //   vpointer WIDTH HEIGHT
 // sway's own "seat cursor" commands do not always reach the client under the
 // pointer; a virtual pointer is an input device like a mouse.
@@ -96,13 +96,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
             zwlr_virtual_pointer_v1_motion_absolute(pointer, Now(), x, y, width, height);
-        } else if ((verb == "press" || verb == "release" || verb == "click") && words >> name &&
-                   ButtonNamed(name, button)) {
-            if (verb != "release") {
-                zwlr_virtual_pointer_v1_button(pointer, Now(), button, Pressed);
-                if (verb == "click") zwlr_virtual_pointer_v1_frame(pointer);
-            }
-            if (verb != "press") zwlr_virtual_pointer_v1_button(pointer, Now(), button, Released);
+        } else if ((verb == "press" || verb == "release") && words >> name && ButtonNamed(name, button)) {
+            zwlr_virtual_pointer_v1_button(pointer, Now(), button, verb == "press" ? Pressed : Released);
         } else if (!verb.empty()) {
             std::fprintf(stderr, "vpointer: unknown command: %s\n", line.c_str());
             return 2;

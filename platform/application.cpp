@@ -15,8 +15,14 @@
 #include <QScopedValueRollback>
 #include <QTranslator>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include <langinfo.h>
+#include <unistd.h>
+#include <utility>
 
 namespace grimstol {
 
@@ -35,24 +41,85 @@ QtMessageHandler OuterHandler = nullptr;
 std::vector<TStartMessage>* StartMessages = nullptr;
 QString ProgramName;
 
-QString EnvironmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? QStringLiteral("%1=%2").arg(QLatin1String(name), QString::fromLocal8Bit(value))
-                 : QStringLiteral("%1 not set").arg(QLatin1String(name));
+// What the C library's and the display libraries' own lines said while Qt
+// opened the display (libwayland writes straight to standard error): held
+// back, and given out as they were once the display is open.
+int SavedStderr = -1;
+std::FILE* HeldStderr = nullptr;
+
+void HoldStderr() {
+    std::fflush(stderr);
+    SavedStderr = dup(STDERR_FILENO);
+    HeldStderr = SavedStderr >= 0 ? std::tmpfile() : nullptr;
+    if (HeldStderr) {
+        dup2(fileno(HeldStderr), STDERR_FILENO);
+    } else if (SavedStderr >= 0) {
+        close(SavedStderr);
+        SavedStderr = -1;
+    }
 }
 
-// One line instead of Qt's report and its abort: what the program tried.
-[[noreturn]] void CannotOpenDisplay() {
-    QStringList plugins;
-    static const QRegularExpression named(QStringLiteral("platform plugin \"([^\"]+)\""));
-    for (const TStartMessage& message : *StartMessages) {
-        for (const QRegularExpressionMatch& match : named.globalMatch(message.Text))
-            if (!plugins.contains(match.captured(1))) plugins << match.captured(1);
+// Standard error back where it was; what was held goes out there when shown.
+void ReleaseStderr(bool shown) {
+    if (!HeldStderr) return;
+    std::fflush(stderr);
+    dup2(SavedStderr, STDERR_FILENO);
+    close(SavedStderr);
+    if (shown) {
+        std::rewind(HeldStderr);
+        char buffer[4096];
+        std::size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, HeldStderr)) > 0) std::fwrite(buffer, 1, got, stderr);
+        std::fflush(stderr);
     }
-    const QString line = QStringLiteral("%1: cannot open the display (tried Qt's platform plugin%2 %3; %4, %5)\n")
-                             .arg(ProgramName, plugins.size() == 1 ? QString() : QStringLiteral("s"),
-                                  plugins.isEmpty() ? QStringLiteral("none") : plugins.join(QStringLiteral(", ")),
-                                  EnvironmentValue("DISPLAY"), EnvironmentValue("WAYLAND_DISPLAY"));
+    std::fclose(HeldStderr);
+    HeldStderr = nullptr;
+    SavedStderr = -1;
+}
+
+QString Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? QString::fromLocal8Bit(value) : QString();
+}
+
+// Why the display server a platform plugin speaks to could not be reached.
+QString WhyNot(const QString& plugin, bool missing) {
+    if (plugin.startsWith(QLatin1String("wayland"))) {
+        if (missing) return QStringLiteral("Qt's Wayland plugin is missing (install the Debian package qt6-wayland)");
+        const QString name =
+            Variable("WAYLAND_DISPLAY").isEmpty() ? QStringLiteral("wayland-0") : Variable("WAYLAND_DISPLAY");
+        if (name.startsWith(u'/')) return QStringLiteral("no Wayland compositor at %1").arg(name);
+        if (Variable("XDG_RUNTIME_DIR").isEmpty())
+            return QStringLiteral("no Wayland compositor at %1 (XDG_RUNTIME_DIR not set)").arg(name);
+        return QStringLiteral("no Wayland compositor at %1/%2").arg(Variable("XDG_RUNTIME_DIR"), name);
+    }
+    if (plugin == QLatin1String("xcb")) {
+        if (missing) return QStringLiteral("Qt's X11 platform plugin is missing");
+        if (Variable("DISPLAY").isEmpty()) return QStringLiteral("no X display (DISPLAY not set)");
+        return QStringLiteral("no X display (the X server at %1 refused the connection)").arg(Variable("DISPLAY"));
+    }
+    return missing ? QStringLiteral("Qt's platform plugin \"%1\" is missing").arg(plugin)
+                   : QStringLiteral("Qt's platform plugin \"%1\" could not start").arg(plugin);
+}
+
+// One line instead of Qt's report and its abort: why each display Qt tried
+// could not be opened, in the order Qt tried them.
+[[noreturn]] void CannotOpenDisplay() {
+    ReleaseStderr(false);
+    static const QRegularExpression missing(QStringLiteral("Could not find the Qt platform plugin \"([^\"]+)\""));
+    static const QRegularExpression failed(QStringLiteral("Could not load the Qt platform plugin \"([^\"]+)\""));
+    QStringList causes;
+    for (const TStartMessage& message : *StartMessages) {
+        for (const auto& [pattern, isMissing] : {std::pair{&missing, true}, std::pair{&failed, false}}) {
+            const QRegularExpressionMatch match = pattern->match(message.Text);
+            if (!match.hasMatch()) continue;
+            const QString cause = WhyNot(match.captured(1), isMissing);
+            if (!causes.contains(cause)) causes << cause;
+        }
+    }
+    if (causes.isEmpty()) causes << QStringLiteral("no Qt platform plugin could start");
+    const QString line =
+        QStringLiteral("%1: cannot open the display: %2\n").arg(ProgramName, causes.join(QStringLiteral("; ")));
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     std::_Exit(1);
@@ -69,15 +136,17 @@ void StartHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 TDisplayGuard::TDisplayGuard(const char* program) {
     ProgramName = program ? QFileInfo(QString::fromLocal8Bit(program)).fileName() : QStringLiteral("grimstol");
     StartMessages = new std::vector<TStartMessage>;
+    HoldStderr();
     OuterHandler = qInstallMessageHandler(StartHandler);
 }
 
 void TDisplayGuard::DisplayOpened() {
+    ReleaseStderr(true);
     qInstallMessageHandler(OuterHandler);
     for (const TStartMessage& message : *StartMessages) {
         if (message.Type == QtFatalMsg) continue;
         const QMessageLogContext context(message.File.constData(), message.Line, message.Function.constData(),
-                                         message.Category.constData());
+                                         message.Category.isNull() ? nullptr : message.Category.constData());
         OuterHandler(message.Type, context, message.Text);
     }
     delete StartMessages;
@@ -107,6 +176,12 @@ QString ErrorMessage(const std::exception_ptr& error) {
 TApplication::TApplication(int& argc, char** argv)
     : TDisplayGuard(argc > 0 ? argv[0] : nullptr), QApplication(argc, argv) {
     DisplayOpened();
+    // Qt's text is UTF-8 under any locale, but Xlib encodes the legacy window
+    // title (WM_NAME) in the C library's character set: under the POSIX
+    // locale it would turn every Cyrillic title into garbage. Only the
+    // character set changes; numbers, messages and translations keep the
+    // user's locale.
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
     title_ = TitleFromFileName(QCoreApplication::applicationFilePath());
     Application = this;
 }

@@ -88,11 +88,12 @@ bool TMessageBox::event(QEvent* event) {
         event->type() == QEvent::StyleChange)
         Widen();
     // A window manager puts its frame around the box only once it is on the
-    // screen, and Qt learns of it by the next move or paint; placed again
-    // then, and not when the user drags it.
+    // screen, and Qt learns of it by the next move or paint; Qt may size the
+    // box again after it is shown. Placed again then, and not when the user
+    // drags it.
     const QEvent::Type type = event->type();
     if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint) && isVisible() &&
-        FrameMargins(*this) != centredWithFrame_)
+        (FrameMargins(*this) != centredWithFrame_ || size() != centredSize_))
         Centre();
     return result;
 }
@@ -101,6 +102,7 @@ void TMessageBox::Centre() {
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!shown) return;
     centredWithFrame_ = FrameMargins(*this);
+    centredSize_ = size();
     QRect placed(QPoint(), frameGeometry().size());
     placed.moveCenter(shown->availableGeometry().center());
     move(placed.topLeft());

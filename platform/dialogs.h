@@ -6,6 +6,7 @@
 
 #include <QMargins>
 #include <QMessageBox>
+#include <QSize>
 #include <QString>
 
 namespace grimstol {
@@ -31,6 +32,7 @@ private:
     void Centre();
     void Widen();
     QMargins centredWithFrame_;
+    QSize centredSize_;
 };
 
 // The window a box opened now belongs to: the box open now, else the active

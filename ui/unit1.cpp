@@ -32,10 +32,15 @@ QImage StoredPicture(const QString& resource) {
     return DecodePictureRecord(file.readAll());
 }
 
-// A hair narrower than the window's font, so the longest caption stays
-// clear of the board.
-QFont CaptionFont(QFont font) {
-    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.5);
+// The captions in the condensed face of the window's font, a hair closer
+// set, at the window's pixel size: so each is about as wide as the original
+// window's and none wider, and every caption stays within the fields' width
+// below it. Measured against the other free faces with Cyrillic, this fits
+// closest with letters still apart.
+QFont CaptionFont(const QFont& windowFont) {
+    QFont font(QStringLiteral("DejaVu Sans Condensed"));
+    font.setPixelSize(windowFont.pixelSize());
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.45);
     return font;
 }
 

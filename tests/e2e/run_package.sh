@@ -32,10 +32,16 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 [ -n "$(field Description)" ] || fail "no Description"
 DEPENDS="$(field Depends)"
 echo "package: Depends: $DEPENDS"
-# Computed from the program's libraries, plus the font it asks for by name.
+# Computed from the program's libraries, plus the fonts it asks for by name.
 NAMES="$(tr ',' '\n' <<<"$DEPENDS" | sed 's/^ *//; s/ .*//')"
-for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 fonts-dejavu-core; do
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 fonts-dejavu-core fonts-dejavu-extra; do
     grep -Fxq "$dep" <<<"$NAMES" || fail "Depends lacks $dep"
+done
+# Wayland sessions and the desktop's language for the boxes' buttons.
+RECOMMENDS="$(field Recommends)"
+echo "package: Recommends: $RECOMMENDS"
+for rec in qt6-wayland qt6-translations-l10n; do
+    tr ',' '\n' <<<"$RECOMMENDS" | sed 's/^ *//; s/ .*//' | grep -Fxq "$rec" || fail "Recommends lacks $rec"
 done
 # Every file lies under /usr, and no maintainer script runs on install or removal, so removing
 # the package removes everything it brought.

@@ -6,7 +6,8 @@
 #   start_xvfb           DISPLAY set to a fresh server; WORK is a scratch folder
 #   start_game GAME DIR [ARG...]  the game started in DIR through without_caller_qt; GAME_PID
 #   without_caller_qt COMMAND...  runs COMMAND without the caller's Qt platform, scaling, fonts
-#                        or style, which would change what the game shows or where
+#                        or style, which would change what the game shows or where, and with the
+#                        caller's locale (the scripts' own tools run under C.UTF-8)
 #   screenshot FILE      the whole screen into FILE (PNG)
 #   board                the board read from a screenshot by BOARDSHOT, its corner at BOARD_X,
 #                        BOARD_Y, against the pictures in $WORK/tiles; fails without a reading
@@ -21,6 +22,13 @@
 #   open_menu X Y [WHEN] a right click at (X, Y) opens the game's menu, or the test fails
 #   expect_ended_well    the game ends soon (after "Выход") with status 0, or the test fails
 set -u
+# The game runs under the caller's locale, whatever it is (unset, C, C.UTF-8, ru_RU.UTF-8); the
+# tools here read and match the windows' titles in UTF-8 under any of them.
+CALLER_LOCALE_UNSET=() CALLER_LOCALE_SET=()
+for name in LANG LANGUAGE LC_ALL LC_CTYPE LC_MESSAGES LC_NUMERIC; do
+    if [ -n "${!name+set}" ]; then CALLER_LOCALE_SET+=("$name=${!name}"); else CALLER_LOCALE_UNSET+=(-u "$name"); fi
+done
+export LC_ALL=C.UTF-8
 fail() { echo "e2e: $*" >&2; exit 1; }
 needs() {
     for tool in "$@"; do
@@ -57,7 +65,8 @@ CALLER_QT_SETTINGS="QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SC
 without_caller_qt() {
     local unset=() name
     for name in $CALLER_QT_SETTINGS; do unset+=(-u "$name"); done
-    exec env "${unset[@]}" "$@"
+    # The second env takes the caller's own -u NAME and NAME=VALUE arguments.
+    exec env "${unset[@]}" "${CALLER_LOCALE_UNSET[@]}" "${CALLER_LOCALE_SET[@]}" env "$@"
 }
 
 start_game() {

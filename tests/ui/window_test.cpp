@@ -67,12 +67,17 @@ TEST_F(TWindowAtStart, CaptionsStandLeftOfTheBoard) {
         QPoint At;
         const char* Text;
         bool Visible;
+        int Width;  // the label's width in the original window's font
     };
     const TCaption captions[] = {
-        {Form->Label1, {0, 16}, "Вводите сюды", false}, {Form->Label2, {8, 56}, "Осталось", true},
-        {Form->Label3, {8, 72}, "Пробега", true},       {Form->Label4, {8, 112}, "Осталось", true},
-        {Form->Label5, {8, 128}, "времени", true},      {Form->Label6, {16, 168}, "Счёт", true},
-        {Form->Label7, {8, 208}, "Сложность", true},
+        {Form->Label1, {0, 16}, "Вводите сюды", false, 73},
+        {Form->Label2, {8, 56}, "Осталось", true, 49},
+        {Form->Label3, {8, 72}, "Пробега", true, 43},
+        {Form->Label4, {8, 112}, "Осталось", true, 49},
+        {Form->Label5, {8, 128}, "времени", true, 44},
+        {Form->Label6, {16, 168}, "Счёт", true, 23},
+        {Form->Label7, {8, 208}, "Сложность", true, 56},
+        {Form->LabeledEdit1->EditLabel(), {0, 248}, "инфотроны", true, 57},
     };
     for (const TCaption& caption : captions) {
         SCOPED_TRACE(caption.Text);
@@ -82,6 +87,10 @@ TEST_F(TWindowAtStart, CaptionsStandLeftOfTheBoard) {
         EXPECT_LE(caption.Label->geometry().right(), BoardLeft - 1);
         // The whole caption fits its label, so none of it is cut off.
         EXPECT_GE(caption.Label->width(), caption.Label->fontMetrics().horizontalAdvance(caption.Label->text()));
+        // No wider than the original's, so that each stays within the fields' width (65) below it.
+        EXPECT_LE(caption.Label->width(), caption.Width);
+        // One face and spacing for every caption.
+        EXPECT_EQ(caption.Label->font(), captions[0].Label->font());
     }
     TLabel* bound = Form->LabeledEdit1->EditLabel();
     EXPECT_EQ(bound->text(), "инфотроны");

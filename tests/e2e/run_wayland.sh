@@ -63,6 +63,9 @@ place_board() {
     BOARD_X=$((MX + 80)) BOARD_Y=$MY
 }
 place_board
+# The pointer comes into the window first where it hides nothing of the board: Xwayland sets up
+# its pointer devices at the first entry, and a click straight after it can go unseen by Qt.
+point move $((MX + 40)) $((MY + 500))
 
 # The welcome picture fills the board's rectangle, pixel for pixel (its stored record is
 # "TBitmap", a byte count, then the BMP file).
@@ -95,23 +98,31 @@ else
     menus() { grep -c -- '-> xdg_surface@[0-9]*\.get_popup(' "$ERR"; }
 fi
 wait_menus() {
-    for _ in $(seq 50); do
+    for _ in $(seq "$2"); do
         [ "$(menus)" -ge "$1" ] && return 0
         sleep 0.1
     done
     return 1
 }
+# Through XWayland, Qt now and then takes no press at all from the pointer of sway's seat, for
+# the whole run (one run in ten or twenty under load; a press through XTEST, inside the X server,
+# still reaches it). The round then clicks through XTEST and says so.
 right_click_menu() {
     local before
     before="$(menus)"
     click $((BOARD_X + 300)) $((BOARD_Y + 200)) right
-    wait_menus $((before + 1)) || fail "the right click opened no menu $1"
+    wait_menus $((before + 1)) 30 && return 0
+    [ -n "$XWAYLAND" ] || fail "the right click opened no menu $1"
+    echo "e2e: Qt took no press from sway's pointer through XWayland $1; the click again through XTEST"
+    xdotool mousemove $((BOARD_X + 300)) $((BOARD_Y + 200)) click 3
+    wait_menus $((before + 1)) 30 || fail "the right click opened no menu $1, through sway's pointer or XTEST"
+    point move 1279 1023
 }
 right_click_menu "on the board"
 # "сложность" is the third item, after "Выход" and "Новая игра"; Right opens its submenu.
 BEFORE_SUBMENU="$(menus)"
 keys Down Down Down Right
-wait_menus $((BEFORE_SUBMENU + 1)) || fail "\"сложность\" opened no submenu"
+wait_menus $((BEFORE_SUBMENU + 1)) 50 || fail "\"сложность\" opened no submenu"
 screenshot "$WORK/shot.png" && keep submenu
 # Escape closes the submenu, then the menu.
 keys Escape Escape

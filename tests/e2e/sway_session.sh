@@ -54,14 +54,14 @@ input_of_type() { swaymsg -t get_inputs -r | jq -e --arg t "$1" 'any(.[]; .type 
 
 start_sway() {
     local xwayland=disable
-    [ "$1" = xwayland ] && { xwayland=force; shift; }
+    [ "$1" = xwayland ] && { xwayland=enable; shift; }
     local vpointer="$1"
     SWAY_RUNTIME="$(mktemp -d /tmp/grimstol-sway.XXXXXX)"
     {
         echo "output HEADLESS-1 resolution 1280x1024"
         echo "xwayland $xwayland"
         echo "focus_follows_mouse no"
-        [ "$xwayland" = force ] && echo "exec printenv DISPLAY >$SWAY_RUNTIME/display"
+        [ "$xwayland" = enable ] && echo "exec printenv DISPLAY >$SWAY_RUNTIME/display"
     } >"$SWAY_RUNTIME/config"
     [ ${#SWAY_USER[@]} -gt 0 ] && chown -R 65534:65534 "$SWAY_RUNTIME"
     env -i PATH="$PATH" HOME="$SWAY_RUNTIME" XDG_RUNTIME_DIR="$SWAY_RUNTIME" WLR_BACKENDS=headless \
@@ -98,7 +98,7 @@ start_sway() {
     # Parked in the output's corner, out of the board's way (the cursor is in the screenshots).
     point move 1279 1023
 
-    [ "$xwayland" = force ] || return 0
+    [ "$xwayland" = enable ] || return 0
     for _ in $(seq 200); do
         [ -s "$SWAY_RUNTIME/display" ] && break
         sleep 0.05

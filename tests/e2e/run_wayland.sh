@@ -72,6 +72,8 @@ point move $((MX + 40)) $((MY + 500))
 tail -c +13 "$ASSETS/welcome.picture" >"$WORK/welcome.bmp"
 DIFFERENT=""
 for _ in $(seq 50); do
+    # sway may still be placing the new window.
+    place_board
     screenshot "$WORK/shot.png" || fail "no screenshot"
     convert "$WORK/shot.png" -crop "900x600+$BOARD_X+$BOARD_Y" +repage "$WORK/board.png" || fail "cannot crop the screenshot"
     DIFFERENT="$(compare -metric AE "$WORK/welcome.bmp" "$WORK/board.png" null: 2>&1)"

@@ -118,7 +118,8 @@ void RunModal(QMessageBox& box) {
         // crashes while that is still the box just closed, whose platform window is gone; the
         // compositor hands the focus back to the box's parent there by itself.
         const QWindow* focus = QGuiApplication::focusWindow();
-        if (!focus || focus->handle()) owner->activateWindow();
+        if (QGuiApplication::platformName() != QLatin1String("wayland") || !focus || focus->handle())
+            owner->activateWindow();
         HandedBackTo = owner;
     }
 }

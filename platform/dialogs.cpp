@@ -38,11 +38,17 @@ constexpr int TitleBarSide = 80;
 // Title bars draw their caption larger than the text of the window, and
 // often in bold: Qt's own frame at 14 pixels.
 constexpr int TitlePixelSize = 14;
+// How often and how many times a box shown looks for its frame (three seconds:
+// a busy window manager may take that long).
+constexpr int FrameCheckInterval = 50;
+constexpr int FrameChecks = 60;
 
 }  // namespace
 
 TMessageBox::TMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
     : QMessageBox(icon, title, text, buttons, BoxOwner()) {
+    frameWatch_.setInterval(FrameCheckInterval);
+    QObject::connect(&frameWatch_, &QTimer::timeout, this, [this] { CheckFrame(); });
     // A fixed-size box has nothing to minimise or maximise.
     setWindowFlags((windowFlags() & ~Qt::WindowMinMaxButtonsHint) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -73,6 +79,18 @@ void TMessageBox::showEvent(QShowEvent* event) {
     for (QAbstractButton* button : buttons()) button->setIcon(QIcon());
     Widen();
     Centre();
+    // Qt learns of the window manager's frame without any event to the box
+    // when the frame leaves the box where it was: looked for a little while.
+    frameChecks_ = FrameChecks;
+    frameWatch_.start();
+}
+
+void TMessageBox::CheckFrame() {
+    if (!isVisible() || --frameChecks_ <= 0) {
+        frameWatch_.stop();
+        return;
+    }
+    if (FrameMargins(*this) != centredWithFrame_) Centre();
 }
 
 void TMessageBox::Widen() {
@@ -101,7 +119,10 @@ bool TMessageBox::event(QEvent* event) {
 
 void TMessageBox::Centre() {
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!shown) return;
+    // While the window manager puts its frame on, Qt may report for a moment
+    // a frame smaller than the box: placed by that, the box would land far
+    // off, and the right frame comes with a later event anyway.
+    if (!shown || !frameGeometry().contains(geometry())) return;
     centredWithFrame_ = FrameMargins(*this);
     centredSize_ = size();
     QRect placed(QPoint(), frameGeometry().size());

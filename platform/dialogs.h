@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
 namespace grimstol {
 
@@ -31,8 +32,11 @@ protected:
 private:
     void Centre();
     void Widen();
+    void CheckFrame();
     QMargins centredWithFrame_;
     QSize centredSize_;
+    QTimer frameWatch_;
+    int frameChecks_ = 0;
 };
 
 // The window a box opened now belongs to: the box open now, else the active

@@ -78,7 +78,7 @@ check_box() {
         [ "$shown" = "$title" ] || fail "the box's $prop reads '$shown', not '$title'"
     done
     BOX_RECT=""
-    for _ in $(seq 30); do
+    for _ in $(seq 50); do
         BOX_RECT="$(outer_rect "$BOX")"
         centred "$BOX" 3 && break
         BOX_RECT=""

@@ -25,7 +25,11 @@ namespace {
 // active window yet; it belongs to the same window.
 QPointer<QWidget> HandedBackTo;
 
+// The window manager's frame as the window system reports it now: the
+// widget's own frameGeometry() is only brought up to date by a move or a
+// resize, and a frame that leaves the window where it was brings neither.
 QMargins FrameMargins(const QWidget& window) {
+    if (const QWindow* shown = window.windowHandle()) return shown->frameMargins();
     const QRect frame = window.frameGeometry(), inner = window.geometry();
     return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
             frame.bottom() - inner.bottom()};
@@ -95,7 +99,8 @@ void TMessageBox::CheckFrame() {
 
 void TMessageBox::Widen() {
     // Before the window manager's frame is known it counts as nothing.
-    const int frame = frameGeometry().width() - width();
+    const QMargins margins = FrameMargins(*this);
+    const int frame = std::max(0, margins.left()) + std::max(0, margins.right());
     const int needed = CaptionWidth(windowTitle()) - frame;
     if (width() < needed) setFixedWidth(needed);
 }
@@ -119,15 +124,17 @@ bool TMessageBox::event(QEvent* event) {
 
 void TMessageBox::Centre() {
     const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QMargins frame = FrameMargins(*this);
     // While the window manager puts its frame on, Qt may report for a moment
     // a frame smaller than the box: placed by that, the box would land far
-    // off, and the right frame comes with a later event anyway.
-    if (!shown || !frameGeometry().contains(geometry())) return;
-    centredWithFrame_ = FrameMargins(*this);
+    // off, and the right frame comes later anyway.
+    if (!shown || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) return;
+    centredWithFrame_ = frame;
     centredSize_ = size();
-    QRect placed(QPoint(), frameGeometry().size());
+    QRect placed(QPoint(), size().grownBy(frame));
     placed.moveCenter(shown->availableGeometry().center());
-    move(placed.topLeft());
+    // The box's own rectangle, so that no stale idea of the frame moves it.
+    setGeometry(QRect(placed.topLeft() + QPoint(frame.left(), frame.top()), size()));
 }
 
 void RunModal(QMessageBox& box) {

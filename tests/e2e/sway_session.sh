@@ -22,7 +22,18 @@ SWAY_SESSION_LIMIT=150
 sway_cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
     local pid
-    for pid in $POINTER_PID $KEYBOARD_PID $SWAY_PID; do kill "$pid" 2>/dev/null; done
+    for pid in $POINTER_PID $KEYBOARD_PID; do kill "$pid" 2>/dev/null; done
+    if [ -n "$SWAY_PID" ]; then
+        # A signal alone has left sway behind now and then; asked to exit, it goes.
+        swaymsg exit >/dev/null 2>&1
+        kill "$SWAY_PID" 2>/dev/null
+        for _ in $(seq 40); do
+            kill -0 "$SWAY_PID" 2>/dev/null || break
+            sleep 0.05
+        done
+        # timeout leads a process group of its own, sway and its X server in it.
+        kill -KILL -- "-$SWAY_PID" 2>/dev/null
+    fi
     cleanup
     [ -n "$SWAY_RUNTIME" ] && rm -rf "$SWAY_RUNTIME"
 }

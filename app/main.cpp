@@ -9,6 +9,11 @@
 #include "platform/errors.h"
 #include "ui/unit1.h"
 
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include <fcntl.h>
 
 namespace {
@@ -45,6 +50,13 @@ int main(int argc, char** argv) {
         Application->ShowException(e.Message());
     } catch (...) {
         Application->ShowException(QString());
+    }
+    // Qt 6.4's Wayland plugin can deadlock while it takes its connection down (its last event
+    // thread waits for a read that never comes), which would leave the process behind its closed
+    // window. Nothing is left to do, so the program ends here.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(0);
     }
     return 0;
 }

@@ -142,7 +142,12 @@ void RunModal(QMessageBox& box) {
     if (!owner) owner = HandedBackTo;
     box.exec();
     if (owner && owner->isVisible()) {
-        owner->activateWindow();
+        // Qt 6.4 on Wayland asks the compositor through the window that has the focus, and
+        // crashes while that is still the box just closed, whose platform window is gone; the
+        // compositor hands the focus back to the box's parent there by itself.
+        const QWindow* focus = QGuiApplication::focusWindow();
+        if (QGuiApplication::platformName() != QLatin1String("wayland") || !focus || focus->handle())
+            owner->activateWindow();
         HandedBackTo = owner;
     }
 }

@@ -6,11 +6,14 @@
 GRIMSTOL_PLAY_PACKAGES="cmake ninja-build g++ qt6-base-dev fontconfig fonts-dejavu-core fonts-dejavu-extra"
 
 # Everything ./test runs on top: unit tests and benchmarks, the real window under an X server and
-# a window manager, Qt's own translations (for the buttons under a Russian desktop), fuzzing with
-# clang, the format check and the static analysis, and building and checking the Debian package.
+# a window manager and under a headless sway (natively on Wayland and through XWayland, with the
+# pointer client built from libwayland-dev), Qt's own translations (for the buttons under a
+# Russian desktop), fuzzing with clang, the format check and the static analysis, and building
+# and checking the Debian package.
 GRIMSTOL_TEST_PACKAGES="$GRIMSTOL_PLAY_PACKAGES
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick openbox qt6-translations-l10n
+  sway xwayland grim wtype jq qt6-wayland libwayland-dev pkgconf x11-xserver-utils
   clang libclang-rt-14-dev clang-format clang-tidy git
   dpkg-dev file lintian desktop-file-utils appstream man-db"
 

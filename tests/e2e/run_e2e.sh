@@ -37,20 +37,6 @@ WID="$(timeout 20 xdotool search --sync --name '^Form1$' | head -n1)"
 eval "$(xdotool getwindowgeometry --shell "$WID")"  # X, Y of the client area
 BOARD_X=$((X + 80)) BOARD_Y=$Y
 
-# Waits until the board on the screen is whole and differs from $1.
-wait_board() {
-    local before="$1" now=""
-    for _ in $(seq 60); do
-        if now="$(board)" && whole "$now" && [ "$now" != "$before" ]; then
-            echo "$now"
-            return 0
-        fi
-        sleep 0.1
-    done
-    echo "$now"
-    return 1
-}
-
 # The task bar and the window switcher show the window's own icon.
 ICON="$(xprop -id "$WID" _NET_WM_ICON 2>&1)"
 grep -q 'Icon (16 x 16)' <<<"$ICON" && grep -q 'Icon (48 x 48)' <<<"$ICON" \
@@ -72,28 +58,11 @@ $FIRST"
 [ "$(grep -o P <<<"$FIRST" | wc -l)" -eq 1 ] || fail "not one player on the board:
 $FIRST"
 
-# The player's cell and a free neighbour (moves wrap at the edges).
 read -r PROW PCOL < <(awk '{ c = index($0, "P"); if (c) print NR - 1, c - 1 }' <<<"$FIRST")
-cell() { awk -v r="$1" -v c="$2" 'NR == r + 1 { print substr($0, c + 1, 1) }' <<<"$FIRST"; }
-KEY="" TROW="" TCOL=""
-for move in "Right 0 1" "Left 0 -1" "Down 1 0" "Up -1 0"; do
-    read -r name dr dc <<<"$move"
-    r=$(( (PROW + dr + 20) % 20 )) c=$(( (PCOL + dc + 30) % 30 ))
-    case "$(cell $r $c)" in
-        '.'|'#'|'*') KEY=$name TROW=$r TCOL=$c; break ;;
-    esac
-done
-[ -n "$KEY" ] || fail "the player is walled in:
-$FIRST"
+MOVE="$(free_move "$FIRST")" || exit 1
+read -r KEY TROW TCOL <<<"$MOVE"
 xdotool key "$KEY"
-MOVED=""
-for _ in $(seq 30); do
-    MOVED="$(board)"
-    [ "$(awk -v r="$TROW" -v c="$TCOL" 'NR == r + 1 { print substr($0, c + 1, 1) }' <<<"$MOVED")" = P ] && break
-    MOVED=""
-    sleep 0.1
-done
-[ -n "$MOVED" ] || fail "$KEY did not move the player from ($PROW, $PCOL) to ($TROW, $TCOL)"
+wait_player "$TROW" "$TCOL" || fail "$KEY did not move the player from ($PROW, $PCOL) to ($TROW, $TCOL)"
 [ -n "$SHOT_OUT" ] && import -window "$WID" "$SHOT_OUT"
 
 # Enter during a level asks whether to give up; Escape answers Cancel and the level goes on.

@@ -8,9 +8,16 @@
 #   without_caller_qt COMMAND...  runs COMMAND without the caller's Qt platform, scaling, fonts
 #                        or style, which would change what the game shows or where, and with the
 #                        caller's locale (the scripts' own tools run under C.UTF-8)
+#   screenshot FILE      the whole screen into FILE (PNG)
 #   board                the board read from a screenshot by BOARDSHOT, its corner at BOARD_X,
 #                        BOARD_Y, against the pictures in $WORK/tiles; fails without a reading
 #   whole TEXT           TEXT is a whole board: 20 rows of 30 known cells
+#   wait_board BEFORE    waits until the board on the screen is whole and differs from BEFORE;
+#                        prints it
+#   cell TEXT ROW COL    the mark of one cell of a board read
+#   free_move TEXT       "KEY ROW COL": an arrow that moves the player of board TEXT into a free
+#                        cell, and that cell (moves wrap at the edges); fails when walled in
+#   wait_player TEXT ROW COL  waits until the player stands at (ROW, COL); fails otherwise
 #   outer_rect WID       "LEFT TOP WIDTH HEIGHT" of the window with its frame
 #   open_menu X Y [WHEN] a right click at (X, Y) opens the game's menu, or the test fails
 #   expect_ended_well    the game ends soon (after "Выход") with status 0, or the test fails
@@ -69,11 +76,45 @@ start_game() {
     GAME_PID=$!
 }
 
+screenshot() { import -window root "$1"; }
 board() {
-    import -window root "$WORK/shot.png" || fail "no screenshot"
+    screenshot "$WORK/shot.png" || fail "no screenshot"
     "$BOARDSHOT" "$WORK/shot.png" "$BOARD_X" "$BOARD_Y" "$WORK/tiles"
 }
 whole() { [ "$(wc -l <<<"$1")" -eq 20 ] && [ "$(grep -Ec '^[.#PWREo*]{30}$' <<<"$1")" -eq 20 ]; }
+wait_board() {
+    local before="$1" now=""
+    for _ in $(seq 60); do
+        if now="$(board)" && whole "$now" && [ "$now" != "$before" ]; then
+            echo "$now"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "$now"
+    return 1
+}
+cell() { awk -v r="$2" -v c="$3" 'NR == r + 1 { print substr($0, c + 1, 1) }' <<<"$1"; }
+free_move() {
+    local prow pcol move name dr dc r c
+    read -r prow pcol < <(awk '{ c = index($0, "P"); if (c) print NR - 1, c - 1 }' <<<"$1")
+    for move in "Right 0 1" "Left 0 -1" "Down 1 0" "Up -1 0"; do
+        read -r name dr dc <<<"$move"
+        r=$(((prow + dr + 20) % 20)) c=$(((pcol + dc + 30) % 30))
+        case "$(cell "$1" $r $c)" in
+            '.' | '#' | '*') echo "$name $r $c"; return 0 ;;
+        esac
+    done
+    fail "the player at ($prow, $pcol) is walled in:
+$1"
+}
+wait_player() {
+    for _ in $(seq 30); do
+        [ "$(cell "$(board)" "$1" "$2")" = P ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 # The window's own rectangle plus the frame a window manager has put around it.
 outer_rect() {

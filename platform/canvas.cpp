@@ -32,6 +32,8 @@ void TCanvas::SetArea(const QRect& clientRect) {
     area_ = clientRect;
     surface_ = QImage(clientRect.size(), QImage::Format_ARGB32_Premultiplied);
     surface_.fill(Qt::transparent);
+    stale_ = QRegion();
+    surfaceStride_ = surface_.bytesPerLine();
     turn_ = 0;
     changes_.clear();
     moved_ = 0;
@@ -59,19 +61,26 @@ std::size_t TCanvas::RowsOf(const QImage& picture, qint64 key) {
         }
     }
     if (free == rows_.size()) rows_.emplace_back();
-    rows_[free] = {key, InDrawingFormat(picture), true};
+    TRows& rows = rows_[free];
+    rows.Key = key;
+    rows.Picture = InDrawingFormat(picture);
+    rows.Bits = rows.Picture.constBits();
+    rows.Stride = rows.Picture.bytesPerLine();
+    rows.Size = rows.Picture.size();
+    rows.Used = true;
     rowsAdded_ = true;
     return lastRows_ = free;
 }
 
 void TCanvas::DrawNew(int x, int y, const QImage& picture, qint64 key) {
-    if (picture.isNull()) return;
-    const QRect place(QPoint(x, y), picture.size());
+    if (key == 0) return;  // a null picture
+    const std::size_t rows = RowsOf(picture, key);
+    const QRect place(QPoint(x, y), rows_[rows].Size);
     const QRect local = Local(place);
     if (local.isEmpty()) return;
     const bool moved = turn_ < standing_.size() && standing_[turn_].Place != place;
     if (moved) ++moved_;
-    changes_.push_back(TChange{turn_, moved, {key, place, local, RowsOf(picture, key)}});
+    changes_.push_back(TChange{turn_, moved, {key, place, local, rows}});
     ++turn_;
     if (batch_ == 0) {
         Apply();
@@ -84,10 +93,7 @@ void TCanvas::Forget(const QRect& clientRect) {
     if (lost.isEmpty()) return;
     // What was drawn before goes first.
     if (turn_ > 0) Apply();
-    uchar* const surface = surface_.bits();
-    const qsizetype stride = surface_.bytesPerLine();
-    for (int row = lost.top(); row <= lost.bottom(); ++row)
-        std::memset(surface + row * stride + lost.x() * 4, 0, static_cast<std::size_t>(lost.width()) * 4);
+    stale_ += lost;
     forgotten_.push_back(lost);
     Changed(lost, false);
     if (batch_ == 0) Flush();
@@ -137,8 +143,9 @@ void TCanvas::LayChanges(uchar* surface) {
         if (next < changes_.size() && changes_[next].Turn == turn) {
             const TDrawing& drawing = changes_[next++].Drawing;
             Copy(surface, drawing, drawing.Local);
-            // A later repeated picture that overlaps it must be laid again over it.
-            dirty_.Mark(drawing.Local, false);
+            // A later repeated picture that overlaps it must be laid again over it; when every
+            // turn left is a change, none is.
+            if (changes_.size() - next != turn_ - turn - 1) dirty_.Mark(drawing.Local, false);
             Changed(drawing.Local, true);
             ++turn;
         } else if (dirty_.Empty()) {
@@ -184,19 +191,34 @@ void TCanvas::Commit() {
     }
 }
 
+namespace {
+
+// Rows of opaque pixels, Bytes long: a fixed size the compiler lays out as a few moves.
+template <std::size_t Bytes>
+void CopyRows(uchar* to, qsizetype toStride, const uchar* from, qsizetype fromStride, int rows) {
+    for (int row = 0; row < rows; ++row, to += toStride, from += fromStride) std::memcpy(to, from, Bytes);
+}
+
+// Most pictures laid are a board's tiles, 30 pixels wide.
+constexpr std::size_t TileRowBytes = 30 * 4;
+
+}  // namespace
+
 void TCanvas::Copy(uchar* surface, const TDrawing& drawing, const QRect& clip) {
     const QRect target = TDirtyIndex::Meet(clip, drawing.Local);
     if (target.isEmpty()) return;
-    const QImage& picture = rows_[drawing.Rows].Picture;
+    const TRows& rows = rows_[drawing.Rows];
     // The picture's corner in area coordinates may lie left of or above the area.
     const QPoint corner = drawing.Place.topLeft() - area_.topLeft();
     const auto rowBytes = static_cast<std::size_t>(target.width()) * 4;
-    const qsizetype destStride = surface_.bytesPerLine();
-    const qsizetype fromStride = picture.bytesPerLine();
-    uchar* dest = surface + target.y() * destStride + target.x() * 4;
-    const uchar* from = picture.constScanLine(target.y() - corner.y()) + (target.x() - corner.x()) * 4;
-    for (int row = 0; row < target.height(); ++row, dest += destStride, from += fromStride)
-        std::memcpy(dest, from, rowBytes);
+    uchar* to = surface + target.y() * surfaceStride_ + target.x() * 4;
+    const uchar* from = rows.Bits + (target.y() - corner.y()) * rows.Stride + (target.x() - corner.x()) * 4;
+    if (rowBytes == TileRowBytes) {
+        CopyRows<TileRowBytes>(to, surfaceStride_, from, rows.Stride, target.height());
+    } else {
+        for (int row = 0; row < target.height(); ++row, to += surfaceStride_, from += rows.Stride)
+            std::memcpy(to, from, rowBytes);
+    }
     pixelsCopied_ += static_cast<std::uint64_t>(target.width()) * static_cast<std::uint64_t>(target.height());
 }
 
@@ -225,6 +247,8 @@ void TCanvas::Flush() {
                 opaque_ -= changed.Rect;
         }
         changed_.clear();
+        // What was drawn over since it was forgotten holds its picture.
+        if (!stale_.isEmpty()) stale_ -= opaque_;
         update(region);
     }
     if (opaque_ == shown_) return;
@@ -238,6 +262,17 @@ void TCanvas::Flush() {
     } else {
         setAttribute(Qt::WA_OpaquePaintEvent, true);
         setMask(shown_);
+    }
+}
+
+void TCanvas::ClearStale() const {
+    // Every pixel drawn since it was forgotten is in opaque_; the rest is to be transparent.
+    const QRegion clear = stale_ - opaque_;
+    stale_ = QRegion();
+    uchar* const surface = surface_.bits();
+    for (const QRect& rect : clear) {
+        for (int row = rect.top(); row <= rect.bottom(); ++row)
+            std::memset(surface + row * surfaceStride_ + rect.x() * 4, 0, static_cast<std::size_t>(rect.width()) * 4);
     }
 }
 

@@ -55,7 +55,10 @@ public:
 
     // What lies on the window, in area coordinates; transparent where
     // nothing drawn remains. Up to date outside a batch.
-    const QImage& Surface() const { return surface_; }
+    const QImage& Surface() const {
+        if (!stale_.isEmpty()) ClearStale();
+        return surface_;
+    }
 
     // Drawings between BeginBatch and EndBatch reach the surface and the
     // screen together, at EndBatch.
@@ -90,11 +93,15 @@ private:
     // of the last batch or of this one lays it.
     struct TRows {
         qint64 Key = 0;
-        QImage Picture;  // empty in a free slot
+        QImage Picture;  // null in a free slot
+        // Picture's, read once: Qt's accessors are not inline.
+        const uchar* Bits = nullptr;
+        qsizetype Stride = 0;
+        QSize Size;
         bool Used = false;
     };
-
     void DrawNew(int x, int y, const QImage& picture, qint64 key);
+    // The slot holding the picture's rows, filled when there is none.
     std::size_t RowsOf(const QImage& picture, qint64 key);
     // Lays the batch's drawings onto the surface, then makes them the standing ones.
     void Apply();
@@ -115,8 +122,14 @@ private:
     // Asks for the repaint of everything changed since the last one, with
     // the part of the surface that is opaque.
     void Flush();
+    // Forgotten pixels are cleared only when the surface is read, and only
+    // where nothing was drawn over them since: mostly a frame draws over all
+    // of them at once.
+    void ClearStale() const;
 
-    QImage surface_;
+    mutable QImage surface_;
+    mutable QRegion stale_;  // forgotten, maybe not yet cleared: all but opaque_ is transparent
+    qsizetype surfaceStride_ = 0;
     QRect area_;
     int batch_ = 0;
     std::size_t turn_ = 0;            // drawings of this batch so far

@@ -7,7 +7,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace grimstol {
 
@@ -30,8 +32,14 @@ TCanvas::TCanvas(QWidget* window) : QWidget(window) {
 void TCanvas::SetArea(const QRect& clientRect) {
     setGeometry(clientRect);
     area_ = clientRect;
-    surface_ = QImage(clientRect.size(), QImage::Format_ARGB32_Premultiplied);
-    surface_.fill(Qt::transparent);
+    // Zeroed memory is transparent: its pages cost nothing until something is drawn on them.
+    const QSize size = clientRect.size().expandedTo(QSize(0, 0));
+    const auto stride = static_cast<qsizetype>(size.width()) * 4;
+    void* pixels = std::calloc(static_cast<std::size_t>(stride) * static_cast<std::size_t>(size.height()) + 1, 1);
+    if (!pixels) throw std::bad_alloc();
+    surface_ = QImage(
+        static_cast<uchar*>(pixels), size.width(), size.height(), stride, QImage::Format_ARGB32_Premultiplied,
+        [](void* memory) { std::free(memory); }, pixels);
     stale_ = QRegion();
     surfaceStride_ = surface_.bytesPerLine();
     turn_ = 0;

@@ -71,7 +71,8 @@ void BM_Floor(benchmark::State& bench) {
     if (repaint) window.show();
     QApplication::processEvents();
     const QImage* cells[BoardCells];
-    for (int i = 0; i < BoardCells; ++i) cells[i] = &pictures.Load(TilePictureFile(level.State.Board.Cells[i]));
+    for (int i = 0; i < BoardCells; ++i)
+        cells[i] = &pictures.Load(TilePictureFile(level.State.Board.Cells[static_cast<std::size_t>(i)]));
     for (auto _ : bench) {
         // Row by row, as the fastest copy of opaque 32-bit pictures goes.
         uchar* const bits = window.Buffer.bits();
@@ -98,8 +99,9 @@ void BM_FloorReadingEveryFile(benchmark::State& bench) {
     for (auto _ : bench) {
         QPainter painter(&buffer);
         for (int i = 0; i < BoardCells; ++i)
-            painter.drawImage(TileSize * (i % BoardCols), TileSize * (i / BoardCols),
-                              QImage(QString::fromLatin1(TilePictureFile(level.State.Board.Cells[i]))));
+            painter.drawImage(
+                TileSize * (i % BoardCols), TileSize * (i / BoardCols),
+                QImage(QString::fromLatin1(TilePictureFile(level.State.Board.Cells[static_cast<std::size_t>(i)]))));
     }
 }
 BENCHMARK(BM_FloorReadingEveryFile)->Unit(benchmark::kMicrosecond);

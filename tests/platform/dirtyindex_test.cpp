@@ -69,8 +69,10 @@ TEST(TDirtyIndex, VisitsEachMarkUnderARectangleOnce) {
                 }
                 ASSERT_EQ(visits, expected) << "surface " << size.width() << "x" << size.height() << ", round " << round
                                             << ", " << marks.size() << " marks, question " << Describe(question);
-                ASSERT_EQ(index.MayMeet(question), !expected.empty() || index.MayMeet(question)) << Describe(question);
-                if (!expected.empty()) ASSERT_TRUE(index.MayMeet(question)) << Describe(question);
+                // The cheap test may say yes wrongly, never no.
+                if (!expected.empty()) {
+                    ASSERT_TRUE(index.MayMeet(question)) << Describe(question);
+                }
             }
             ASSERT_EQ(index.Empty(), marks.empty());
             index.Clear();

@@ -9,7 +9,7 @@ GRIMSTOL_PLAY_PACKAGES="cmake ninja-build g++ qt6-base-dev fontconfig fonts-deja
 # a window manager, Qt's own translations (for the buttons under a Russian desktop), fuzzing with
 # clang, the format check, and building and checking the Debian package.
 GRIMSTOL_TEST_PACKAGES="$GRIMSTOL_PLAY_PACKAGES
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev libxcb1-dev
   xvfb xdotool x11-utils imagemagick openbox qt6-translations-l10n
   clang libclang-rt-14-dev clang-format git
   dpkg-dev file lintian desktop-file-utils appstream man-db"

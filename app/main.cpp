@@ -41,10 +41,10 @@ int main(int argc, char** argv) {
     int qtArgc = argc > 0 ? 1 : 0;
     TApplication application(qtArgc, argv);
     application.LoadTranslations();
-    QApplication::setWindowIcon(GameIcon());
     try {
         Application->Initialize();
         Application->CreateForm(Form1, GameState, RandomSource);
+        SetGameIconAfterFirstPaint(*Form1);
         Application->Run();
     } catch (const Exception& e) {
         Application->ShowException(e.Message());

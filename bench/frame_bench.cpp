@@ -117,6 +117,7 @@ void RunFrames(benchmark::State& bench, TChange change) {
     std::int32_t& cell = level.State.Board.At(10, 15);
     const std::int32_t codes[2] = {cell, cell == ctEarth ? ctEmpty : ctEarth};
     const std::uint64_t openedBefore = level.Form.TilePictures.FilesOpened();
+    const std::uint64_t copiedBefore = level.Form.Canvas()->PixelsCopied();
     int turn = 0;
     for (auto _ : bench) {
         turn ^= 1;
@@ -130,6 +131,8 @@ void RunFrames(benchmark::State& bench, TChange change) {
         if (repaint) QApplication::processEvents();
     }
     bench.counters["files_opened"] = static_cast<double>(level.Form.TilePictures.FilesOpened() - openedBefore);
+    bench.counters["pixels_per_frame"] = benchmark::Counter(
+        static_cast<double>(level.Form.Canvas()->PixelsCopied() - copiedBefore), benchmark::Counter::kAvgIterations);
 }
 
 void BM_FrameNothingChanged(benchmark::State& bench) { RunFrames(bench, chNothing); }

@@ -7,6 +7,7 @@
 
 #include "platform/errors.h"
 #include "platform/picture.h"
+#include "platform/picturecache.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -33,8 +34,9 @@ std::optional<QImage> Outcome(TDecode decode) {
     try {
         QImage image = decode();
         if (image.isNull()) Fail("a null picture without an error");
-        if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
-            Fail("a picture in a slow format");
+        const QImage drawn = grimstol::InDrawingFormat(image);
+        if (drawn.format() != grimstol::DrawingFormat || drawn.size() != image.size())
+            Fail("a picture that does not convert to the drawing format");
         return image;
     } catch (const EInvalidGraphic& e) {
         if (e.Message() != QLatin1String("Bitmap image is not valid")) Fail("wrong message");

@@ -2,11 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #pragma once
 
+#include "platform/dirtyindex.h"
+
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,13 +34,14 @@ public:
 
     // The picture with its top-left corner at (x, y) of the client area, at
     // its own size, replacing the pixels under it. An empty picture draws
-    // nothing.
+    // nothing. Pictures in the drawing format (TPictureCache's) are laid as
+    // they are; any other is converted first.
     void Draw(int x, int y, const QImage& picture) {
         const qint64 key = picture.cacheKey();
         // The same picture as in this turn of the last batch, at the same place (equal keys,
         // equal sizes): mostly every turn of a frame.
         if (batch_ > 0 && turn_ < standing_.size()) {
-            const TStanding& standing = standing_[turn_];
+            const TDrawing& standing = standing_[turn_];
             if (standing.Key == key && standing.Place.x() == x && standing.Place.y() == y) {
                 ++turn_;
                 return;
@@ -52,7 +55,10 @@ public:
 
     // What lies on the window, in area coordinates; transparent where
     // nothing drawn remains. Up to date outside a batch.
-    const QImage& Surface() const { return surface_; }
+    const QImage& Surface() const {
+        if (!stale_.isEmpty()) ClearStale();
+        return surface_;
+    }
 
     // Drawings between BeginBatch and EndBatch reach the surface and the
     // screen together, at EndBatch.
@@ -67,83 +73,84 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // A picture laid on the surface: its place in client coordinates at its
-    // own size, and the part of it on the surface, in area coordinates.
-    struct TStanding {
+    // A picture laid on the surface, one record a turn: the picture by its
+    // key, its place in client coordinates at its own size, the part of it
+    // on the surface in area coordinates, and its rows, the slot that holds
+    // them.
+    struct TDrawing {
+        qint64 Key = 0;  // the caller's picture's identity: equal keys, equal pixels
         QRect Place;
         QRect Local;
-        qint64 Key = 0;  // the caller's picture's identity: equal keys, equal pixels
-        QImage Picture;  // in Format_RGB32, held for as long as it stands
-        const uchar* Bits = nullptr;
-        qsizetype Stride = 0;
+        std::size_t Rows = 0;
     };
     // A turn of this batch that is not the standing picture of its turn.
     struct TChange {
         std::size_t Turn;
         bool Moved;  // the last batch had this turn at another place
-        TStanding Drawing;
+        TDrawing Drawing;
     };
-
+    // The rows of one picture in the drawing format, held while a drawing
+    // of the last batch or of this one lays it.
+    struct TRows {
+        qint64 Key = 0;
+        QImage Picture;  // null in a free slot
+        // Picture's, read once: Qt's accessors are not inline.
+        const uchar* Bits = nullptr;
+        qsizetype Stride = 0;
+        QSize Size;
+        bool Used = false;
+    };
     void DrawNew(int x, int y, const QImage& picture, qint64 key);
-    // Lays the batch's drawings onto the surface; see canvas.cpp.
+    // The slot holding the picture's rows, filled when there is none.
+    std::size_t RowsOf(const QImage& picture, qint64 key);
+    // Lays the batch's drawings onto the surface, then makes them the standing ones.
     void Apply();
+    // Everything copied, in turn order: when the batch is laid out anew.
+    void LayAnew(uchar* surface);
+    // Only changed pictures and what lies on dirty pixels.
+    void LayChanges(uchar* surface);
+    void Commit();
     // Copies the part of the drawing that lies in clip (area coordinates) onto surface.
-    void Copy(uchar* surface, const TStanding& drawing, const QRect& clip);
-    // Qt's own rectangle operations are not inline; these run for every cell of a frame.
-    static QRect Meet(const QRect& a, const QRect& b) {
-        return QRect(QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
-                     QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom())));
+    void Copy(uchar* surface, const TDrawing& drawing, const QRect& clip);
+    QRect Local(const QRect& clientRect) const {
+        return TDirtyIndex::Meet(clientRect, area_).translated(-area_.topLeft());
     }
-    // Whether Meet(a, b) is not empty; false when either is empty.
-    static bool Overlaps(const QRect& a, const QRect& b) {
-        return std::max(a.left(), b.left()) <= std::min(a.right(), b.right()) &&
-               std::max(a.top(), b.top()) <= std::min(a.bottom(), b.bottom());
-    }
-    QRect Local(const QRect& clientRect) const { return Meet(clientRect, area_).translated(-area_.topLeft()); }
 
-    // Pixels of the surface that a drawing of this batch has written, or
-    // that the last batch no longer tells (Lost), in area coordinates;
-    // binned, when there are many, so that a drawing finds those under it
-    // quickly.
-    struct TDirty {
-        QRect Rect;
-        bool Lost;
-    };
-    void MarkDirty(const QRect& areaRect, bool lost);
-    void Bin(int dirty);
-    template <class TVisit>
-    void ForEachDirtyUnder(const QRect& areaRect, TVisit visit);
-    void ClearDirty();
-
-    void Changed(const QRect& areaRect);
-    // Asks for the repaint of everything changed since the last one.
+    // Pixels to hand to the window's repaint, in area coordinates; opaque
+    // when drawn on, transparent when forgotten.
+    void Changed(const QRect& areaRect, bool opaque);
+    // Asks for the repaint of everything changed since the last one, with
+    // the part of the surface that is opaque.
     void Flush();
+    // Forgotten pixels are cleared only when the surface is read, and only
+    // where nothing was drawn over them since: mostly a frame draws over all
+    // of them at once.
+    void ClearStale() const;
 
-    QImage surface_;
+    mutable QImage surface_;
+    mutable QRegion stale_;  // forgotten, maybe not yet cleared: all but opaque_ is transparent
     qsizetype surfaceStride_ = 0;
     QRect area_;
     int batch_ = 0;
-    std::size_t turn_ = 0;             // drawings of this batch so far
-    std::vector<TChange> changes_;     // those that are not the standing picture, in order
-    std::size_t moved_ = 0;            // turns placed otherwise than in the last batch
-    std::vector<TStanding> standing_;  // the last batch's, turn by turn
-    std::vector<QRect> forgotten_;     // area rectangles lost since
+    std::size_t turn_ = 0;            // drawings of this batch so far
+    std::vector<TChange> changes_;    // those that are not the standing picture, in order
+    std::size_t moved_ = 0;           // turns placed otherwise than in the last batch
+    std::vector<TDrawing> standing_;  // the last batch's, turn by turn
+    std::vector<QRect> forgotten_;    // area rectangles lost since
+    std::vector<TRows> rows_;         // slots, reused once free
+    std::size_t lastRows_ = 0;        // the slot last looked up
+    bool rowsAdded_ = false;          // since the last commit
+    TDirtyIndex dirty_;
 
-    static constexpr int BinSize = 16;
-    int binColumns_ = 0, binRows_ = 0;
-    std::vector<int> binHead_;  // first entry of each bin's list, or -1
-    struct TBinEntry {
-        int Dirty, Next;
+    struct TChanged {
+        QRect Rect;
+        bool Opaque;
     };
-    std::vector<TBinEntry> binEntries_;
-    std::vector<int> binsUsed_;
-    std::vector<TDirty> dirty_;
-    std::size_t binned_ = 0;  // dirty_ before this are in the bins
-    QRect dirtyBounds_;
-    std::vector<std::uint32_t> dirtySeen_;
-    std::uint32_t visit_ = 0;
-
-    std::vector<QRect> changed_;  // area rectangles to repaint, in drawing order
+    std::vector<TChanged> changed_;  // in drawing order
+    // Where the surface holds drawn pixels, which are opaque; the canvas is
+    // shown only there, and its repaint covers what lies under it.
+    QRegion opaque_;
+    QRegion shown_;  // the opaque part as the window last knew it
     std::uint64_t pixelsCopied_ = 0;
 };
 

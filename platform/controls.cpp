@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 
@@ -13,13 +14,19 @@ TImage::TImage(QWidget* parent) : TControl<QWidget>(parent) {}
 
 void TImage::SetPicture(const QImage& picture) {
     picture_ = picture;
+    shown_ = TShownPicture();
+    shownMade_ = false;
     update();
 }
 
-void TImage::paintEvent(QPaintEvent*) {
+void TImage::paintEvent(QPaintEvent* event) {
     if (picture_.isNull()) return;
+    if (!shownMade_) {
+        shown_ = TShownPicture(picture_);
+        shownMade_ = true;
+    }
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    for (const QRect& rect : event->region()) shown_.Paint(painter, rect);
 }
 
 void UseReadableDisabledText(QWidget& control) {

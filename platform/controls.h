@@ -5,6 +5,7 @@
 // speed button. Places are in the parent's client coordinates.
 
 #include "platform/application.h"
+#include "platform/shownpicture.h"
 
 #include <QFont>
 #include <QImage>
@@ -57,6 +58,9 @@ protected:
 
 private:
     QImage picture_;
+    // The picture as it is painted, made at its first paint: most images are never shown.
+    TShownPicture shown_;
+    bool shownMade_ = false;
 };
 
 // Disabled text in a mid grey that stays readable on the control's face.

@@ -151,8 +151,9 @@ QImage DecodeBitmap(const QByteArray& bytes) {
     reader.setDecideFormatFromContent(false);
     const QImage image = reader.read();
     if (image.isNull()) Invalid();
-    // Indexed and 1-bit pictures draw many times slower; convert once here.
-    return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    // As Qt reads it: an indexed picture stays indexed, a quarter of its 32-bit size. Those who
+    // draw from it convert it once (the picture cache; a shown image).
+    return image;
 }
 
 QImage LoadBitmapFile(const QString& fileName) {

@@ -11,8 +11,8 @@ namespace grimstol {
 
 // Decodes the bytes of a BMP file. Throws EInvalidGraphic
 // "Bitmap image is not valid" for anything that is not a complete, sane
-// bitmap. The result is Format_RGB32, or Format_ARGB32_Premultiplied when the
-// picture has alpha, so it draws fast.
+// bitmap. The result is in the format Qt's reader gives (indexed for up to
+// 8 bits a pixel); InDrawingFormat makes it fast to draw.
 QImage DecodeBitmap(const QByteArray& bytes);
 
 // Opens the file by the name as given (relative names against the current

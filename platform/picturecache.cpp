@@ -8,6 +8,10 @@
 
 namespace grimstol {
 
+QImage InDrawingFormat(const QImage& picture) {
+    return picture.format() == DrawingFormat ? picture : picture.convertToFormat(DrawingFormat);
+}
+
 bool TPictureCache::ReadStamp(const char* fileName, TStamp& stamp) {
     struct stat info {};
     if (::stat(fileName, &info) != 0 || !S_ISREG(info.st_mode)) return false;
@@ -41,9 +45,7 @@ const QImage& TPictureCache::Load(const char* fileName) {
         entry->Loaded = false;
         ++opened_;
         // Throws with the file's own error when it is gone or broken.
-        QImage picture = LoadBitmapFile(QString::fromLatin1(fileName));
-        if (picture.format() != QImage::Format_RGB32) picture = picture.convertToFormat(QImage::Format_RGB32);
-        entry->Picture = std::move(picture);
+        entry->Picture = InDrawingFormat(LoadBitmapFile(QString::fromLatin1(fileName)));
         entry->Stamp = now;
         entry->Loaded = present;
     }

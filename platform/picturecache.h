@@ -14,12 +14,20 @@
 
 namespace grimstol {
 
+// The format pictures are drawn from: opaque 32-bit rows copy straight onto a surface, and an
+// indexed picture would draw many times slower.
+inline constexpr QImage::Format DrawingFormat = QImage::Format_RGB32;
+
+// The picture in the drawing format, converted once here (a picture with alpha loses it); the
+// picture itself when it is in that format already.
+QImage InDrawingFormat(const QImage& picture);
+
 class TPictureCache {
 public:
     // Starts a new round: every file is checked again at its next use.
     void BeginRound() { ++round_; }
 
-    // The picture of the file, as LoadBitmapFile gives it, in Format_RGB32.
+    // The picture of the file, as LoadBitmapFile gives it, in the drawing format.
     // Throws as LoadBitmapFile does; a failed file is read afresh next time.
     const QImage& Load(const char* fileName);
 

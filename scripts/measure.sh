@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
-# Measures the real program under Xvfb: the time from starting the process to its window being
-# shown (median of several starts), the resident memory while a level runs, and the CPU that a
-# level with nothing moving costs, game and X server, beside an empty Qt window on an X server of
-# its own over the same seconds (utime + stime from /proc).
+# Measures the real program under Xvfb beside two references built in bench/: an empty Qt window
+# of the game's size, and the same window showing one label in the game's font (any text at all
+# costs the font configuration). Printed with the ratios, from the same run:
+# - the time from starting the process to the X server mapping its window (bench/map_time),
+#   starts alternated between the three, median of several;
+# - the resident memory while a level runs, and of each reference once shown, alternated, median;
+# - the CPU that a level with nothing moving costs, game and X server, beside the empty window on
+#   an X server of its own over the same seconds (utime + stime from /proc).
+# The programs run pinned to one core and the X server to another (GRIMSTOL_MEASURE_CORES,
+# "program-core x-core", the last two by default); measure on an idle machine.
 #   scripts/measure.sh [build-dir] [starts] [idle-seconds]
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -13,7 +19,13 @@ starts="${2:-15}"
 idle_seconds="${3:-20}"
 program="$build/grimstol"
 empty="$build/bench/empty_window"
-[ -x "$program" ] || { echo "no $program: build first (./test --quick)" >&2; exit 1; }
+label="$build/bench/label_window"
+map_time="$build/bench/map_time"
+for tool in "$program" "$empty" "$label" "$map_time"; do
+    [ -x "$tool" ] || { echo "no $tool: build with -DGRIMSTOL_BENCHMARKS=ON first (./test --quick)" >&2; exit 1; }
+done
+last=$(( $(nproc) - 1 ))
+read -r core xcore <<<"${GRIMSTOL_MEASURE_CORES:-$last $(( last > 0 ? last - 1 : 0 ))}"
 
 pids=()
 scratch="$(mktemp -d)"
@@ -22,7 +34,7 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; wait 2>/dev
 # $display and $xvfb.
 start_xvfb() {
     local named="$scratch/display.$RANDOM"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$named" >"$scratch/xvfb.log" 2>&1 &
+    taskset -c "$xcore" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$named" >"$scratch/xvfb.log" 2>&1 &
     xvfb=$!
     pids+=("$xvfb")
     for _ in $(seq 100); do [ -s "$named" ] && break; sleep 0.05; done
@@ -31,54 +43,78 @@ start_xvfb() {
 }
 start_xvfb
 game_xvfb=$xvfb
-game=""
 export DISPLAY="$display"
+cd "$root/assets"  # the game reads its tile pictures from here
 
-now_ns() { date +%s%N; }
-shown() { xwininfo -name Form1 2>/dev/null | grep -q 'IsViewable'; }
-# Waits for $game's window, as long as the game runs and for 20 s at most.
-wait_shown() {
-    local deadline=$(( $(now_ns) + 20000000000 ))
-    until shown; do
-        kill -0 "$game" 2>/dev/null || { echo "the program ended before showing its window" >&2; exit 1; }
-        [ "$(now_ns)" -lt "$deadline" ] || { echo "the program showed no window in 20 s" >&2; exit 1; }
-        sleep 0.002
-    done
+# Starts one of the three and waits for its window: sets $started (ms) and $pid.
+start() {
+    local out
+    out="$(taskset -c "$core" "$map_time" "$1")" || { echo "$1 showed no window" >&2; exit 1; }
+    read -r started pid <<<"$out"
+    pids+=("$pid")
 }
+# Ends it and waits until it is gone, so that it costs the next start nothing.
+stop() {
+    kill "$1" 2>/dev/null || true
+    for _ in $(seq 200); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.01; done
+}
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+rss_mb() { awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 
-cd "$root/assets"
-times=()
-for _ in $(seq "$starts"); do
-    start=$(now_ns)
-    "$program" >/dev/null 2>&1 &
-    game=$!
-    pids+=("$game")
-    wait_shown
-    end=$(now_ns)
-    times+=($(( (end - start) / 1000000 )))
-    kill "$game"; wait "$game" 2>/dev/null || true; game=""
+names=(game empty label)
+commands=("$program" "$empty" "$label")
+declare -A times
+for round in $(seq "$starts"); do
+    for k in 0 1 2; do
+        i=$(( (round + k) % 3 ))  # each goes first in turn
+        start "${commands[$i]}"
+        times[$i]+="$started "
+        stop "$pid"
+    done
 done
-sorted=($(printf '%s\n' "${times[@]}" | sort -n))
-echo "start-up to the shown window: median ${sorted[$(( starts / 2 ))]} ms, best ${sorted[0]} ms, worst ${sorted[$(( starts - 1 ))]} ms ($starts starts)"
+for i in 0 1 2; do
+    # shellcheck disable=SC2086
+    start_ms[$i]="$(median ${times[$i]})"
+done
+echo "start of the process to the mapped window, medians of $starts starts each, alternated:"
+echo "  game ${start_ms[0]} ms; empty window ${start_ms[1]} ms (ratio $(ratio "${start_ms[0]}" "${start_ms[1]}")); window with a label ${start_ms[2]} ms (ratio $(ratio "${start_ms[0]}" "${start_ms[2]}"))"
 
-"$program" >/dev/null 2>&1 &
-game=$!
-pids+=("$game")
-wait_shown
-wid="$(timeout 20 xdotool search --sync --name '^Form1$' | head -n1)"
-[ -n "$wid" ] || { echo "the window was not found" >&2; exit 1; }
-xdotool windowfocus --sync "$wid" >/dev/null 2>&1 || true
-xdotool key Return
-for key in Right Right Down Left Up Right; do sleep 0.5; xdotool key "$key"; done
-sleep 2
-echo "resident memory while a level runs: $(awk '/VmRSS/ {print $2 / 1024 " MB"}' "/proc/$game/status") (peak $(awk '/VmHWM/ {print $2 / 1024 " MB"}' "/proc/$game/status"))"
+# A level of the game, played a few steps; sets $game and $wid.
+start_level() {
+    start "$program"
+    game=$pid
+    wid="$(timeout 20 xdotool search --sync --name '^Form1$' | head -n1)"
+    [ -n "$wid" ] || { echo "the window was not found" >&2; exit 1; }
+    xdotool windowfocus --sync "$wid" >/dev/null 2>&1 || true
+    xdotool key Return
+    for key in Right Right Down Left Up Right; do sleep 0.3; xdotool key "$key"; done
+    sleep 1
+}
+declare -A memory
+for round in 1 2 3; do
+    for k in 0 1 2; do
+        i=$(( (round + k) % 3 ))
+        if [ "$i" = 0 ]; then
+            start_level
+        else
+            start "${commands[$i]}"
+            sleep 1
+        fi
+        memory[$i]+="$(rss_mb "$pid") "
+        stop "$pid"
+    done
+done
+for i in 0 1 2; do
+    # shellcheck disable=SC2086
+    rss[$i]="$(median ${memory[$i]})"
+done
+echo "resident memory, medians of 3 (the game while a level runs):"
+echo "  game ${rss[0]} MB; empty window ${rss[1]} MB (ratio $(ratio "${rss[0]}" "${rss[1]}")); window with a label ${rss[2]} MB (ratio $(ratio "${rss[0]}" "${rss[2]}"))"
 
 # Idle: the level goes on with nothing moving. Its clock is topped up with the refill button
 # ("жулить" in the submenu) so that it outlasts the measurement.
-if [ ! -x "$empty" ]; then
-    echo "no $empty: idle CPU not measured (configure with -DGRIMSTOL_BENCHMARKS=ON)" >&2
-    exit 0
-fi
+start_level
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y of the client area
 windows() { xdotool search --onlyvisible --pid "$game" 2>/dev/null | wc -l; }
 open_before="$(windows)"
@@ -98,11 +134,8 @@ done
 
 start_xvfb
 empty_xvfb=$xvfb
-DISPLAY="$display" "$empty" >/dev/null 2>&1 &
-empty_pid=$!
-pids+=("$empty_pid")
-DISPLAY="$display" timeout 20 xdotool search --sync --name '^Empty$' >/dev/null \
-    || { echo "the empty window did not appear" >&2; exit 1; }
+DISPLAY="$display" start "$empty"
+empty_pid=$pid
 sleep 1
 
 ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }  # utime + stime
@@ -110,9 +143,9 @@ hz="$(getconf CLK_TCK)"
 set -- "$game" "$game_xvfb" "$empty_pid" "$empty_xvfb"
 before=()
 for p in "$@"; do before+=("$(ticks "$p")"); done
-t0=$(now_ns)
+t0=$(date +%s%N)
 sleep "$idle_seconds"
-t1=$(now_ns)
+t1=$(date +%s%N)
 after=()
 for p in "$@"; do after+=("$(ticks "$p")"); done
 [ "$(windows)" -le "$open_before" ] || echo "a box is open over the game: what follows is not idle" >&2

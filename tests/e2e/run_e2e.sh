@@ -37,10 +37,15 @@ WID="$(timeout 20 xdotool search --sync --name '^Form1$' | head -n1)"
 eval "$(xdotool getwindowgeometry --shell "$WID")"  # X, Y of the client area
 BOARD_X=$((X + 80)) BOARD_Y=$Y
 
-# The task bar and the window switcher show the window's own icon.
-ICON="$(xprop -id "$WID" _NET_WM_ICON 2>&1)"
-grep -q 'Icon (16 x 16)' <<<"$ICON" && grep -q 'Icon (48 x 48)' <<<"$ICON" \
-    || fail "the window has no icon of 16 and 48 pixels: $(head -n 2 <<<"$ICON")"
+# The task bar and the window switcher show the window's own icon, given once the window is
+# first painted.
+has_icon() { grep -q 'Icon (16 x 16)' <<<"$ICON" && grep -q 'Icon (48 x 48)' <<<"$ICON"; }
+for _ in $(seq 50); do
+    ICON="$(xprop -id "$WID" _NET_WM_ICON 2>&1)"
+    has_icon && break
+    sleep 0.1
+done
+has_icon || fail "the window has no icon of 16 and 48 pixels: $(head -n 2 <<<"$ICON")"
 
 xdotool windowfocus --sync "$WID"
 BEFORE="$(board)" || fail "cannot read the board's rectangle"

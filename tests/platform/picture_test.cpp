@@ -3,6 +3,7 @@
 #include "platform/picture.h"
 
 #include "platform/errors.h"
+#include "platform/picturecache.h"
 
 #include "tests/support/bitmap_bytes.h"
 #include "tests/support/fifo.h"
@@ -86,7 +87,7 @@ QRgb Reduce555(QRgb c) {
 
 void ExpectCorners(const QImage& image, int w, int h, bool reduced = false) {
     ASSERT_EQ(image.size(), QSize(w, h));
-    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    EXPECT_FALSE(image.hasAlphaChannel());
     auto expect = [&](QRgb c) { return reduced ? Reduce555(c) : c; };
     EXPECT_EQ(image.pixel(0, 0), expect(TopLeft));
     EXPECT_EQ(image.pixel(w - 1, 0), expect(TopRight));
@@ -110,7 +111,6 @@ TEST(DecodeBitmap, DecodesOneBitAndTheOldHeader) {
     const QImage m =
         DecodeBitmap(test::BuildBitmap(mono, [](int x, int) { return static_cast<std::uint32_t>(x % 2); }));
     ASSERT_EQ(m.size(), QSize(9, 2));
-    EXPECT_EQ(m.format(), QImage::Format_RGB32);
     EXPECT_EQ(m.pixel(0, 0), qRgb(255, 255, 255));
     EXPECT_EQ(m.pixel(8, 1), qRgb(255, 255, 255));
     EXPECT_EQ(m.pixel(7, 1), qRgb(0, 0, 0));
@@ -138,7 +138,7 @@ TEST(DecodeBitmap, KeepsAlphaFromABitFieldHeader) {
     s.masks[3] = 0xFF000000;
     const QImage image =
         DecodeBitmap(test::BuildBitmap(s, [](int x, int) { return x == 0 ? 0xFFFF0000u : 0x00000000u; }));
-    EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_TRUE(image.hasAlphaChannel());
     EXPECT_EQ(image.pixel(0, 0), qRgba(255, 0, 0, 255));
     EXPECT_EQ(qAlpha(image.pixel(1, 0)), 0);
 }
@@ -291,6 +291,22 @@ TEST_F(TBitmapFiles, LoadsByNameFromTheCurrentDirectory) {
     ASSERT_TRUE(QDir().mkdir("sub"));
     Write("sub/tile.bmp", CornerBitmap(8));
     ExpectCorners(LoadBitmapFile("sub/../sub/tile.bmp"), 5, 3);
+}
+
+// Whatever the file's depth, the cache hands out the drawing format with the file's pixels, alpha
+// dropped.
+TEST_F(TBitmapFiles, TheCacheGivesEveryDepthInTheDrawingFormat) {
+    TPictureCache cache;
+    for (std::uint16_t bpp : {1, 4, 8, 16, 24, 32}) {
+        SCOPED_TRACE(bpp);
+        const QString name = QStringLiteral("d%1.bmp").arg(bpp);
+        TBitmapLayout mono = Paletted(1, 5, 3);
+        mono.palette = {TopLeft, Middle};
+        Write(name, bpp == 1 ? test::BuildBitmap(mono, [](int x, int y) { return (x + y) % 2u; }) : CornerBitmap(bpp));
+        const QImage& loaded = cache.Load(name.toLatin1().constData());
+        EXPECT_EQ(loaded.format(), DrawingFormat);
+        EXPECT_EQ(loaded, LoadBitmapFile(name).convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 TEST_F(TBitmapFiles, NamesTheFileExactlyAsGivenWhenItCannotBeOpened) {

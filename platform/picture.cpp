@@ -149,7 +149,7 @@ QImage DecodeBitmap(const QByteArray& bytes) {
     QImageReader reader(&buffer, "bmp");
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull()) Invalid();
     // As Qt reads it: an indexed picture stays indexed, a quarter of its 32-bit size. Those who
     // draw from it convert it once (the picture cache; a shown image).

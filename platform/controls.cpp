@@ -29,6 +29,12 @@ void TImage::paintEvent(QPaintEvent* event) {
     for (const QRect& rect : event->region()) shown_.Paint(painter, rect);
 }
 
+void TImage::hideEvent(QHideEvent* event) {
+    shown_ = TShownPicture();
+    shownMade_ = false;
+    TControl<QWidget>::hideEvent(event);
+}
+
 void UseReadableDisabledText(QWidget& control) {
     // 5 : 1 against the light face of a field or of the window.
     const QColor grey(102, 102, 102);

@@ -55,10 +55,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QImage picture_;
-    // The picture as it is painted, made at its first paint: most images are never shown.
+    // The picture as it is painted, made at its first paint and let go when hidden: most images
+    // are never shown, and the welcome picture is hidden while a level runs.
     TShownPicture shown_;
     bool shownMade_ = false;
 };

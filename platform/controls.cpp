@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <malloc.h>
+
 namespace grimstol {
 
 TImage::TImage(QWidget* parent) : TControl<QWidget>(parent) {}
@@ -33,6 +35,8 @@ void TImage::hideEvent(QHideEvent* event) {
     shown_ = TShownPicture();
     shownMade_ = false;
     TControl<QWidget>::hideEvent(event);
+    // The strips lie among smaller blocks of the heap, which malloc keeps unless asked.
+    malloc_trim(0);
 }
 
 void UseReadableDisabledText(QWidget& control) {

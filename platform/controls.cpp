@@ -32,11 +32,12 @@ void TImage::paintEvent(QPaintEvent* event) {
 }
 
 void TImage::hideEvent(QHideEvent* event) {
+    const bool held = shownMade_ && !shown_.IsNull();
     shown_ = TShownPicture();
     shownMade_ = false;
     TControl<QWidget>::hideEvent(event);
     // The strips lie among smaller blocks of the heap, which malloc keeps unless asked.
-    malloc_trim(0);
+    if (held) malloc_trim(0);
 }
 
 void UseReadableDisabledText(QWidget& control) {

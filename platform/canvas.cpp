@@ -32,16 +32,14 @@ TCanvas::TCanvas(QWidget* window) : QWidget(window) {
 void TCanvas::SetArea(const QRect& clientRect) {
     setGeometry(clientRect);
     area_ = clientRect;
-    // Zeroed memory is transparent: its pages cost nothing until something is drawn on them.
-    const QSize size = clientRect.size().expandedTo(QSize(0, 0));
-    const auto stride = static_cast<qsizetype>(size.width()) * 4;
-    void* pixels = std::calloc(static_cast<std::size_t>(stride) * static_cast<std::size_t>(size.height()) + 1, 1);
-    if (!pixels) throw std::bad_alloc();
-    surface_ = QImage(
-        static_cast<uchar*>(pixels), size.width(), size.height(), stride, QImage::Format_ARGB32_Premultiplied,
-        [](void* memory) { std::free(memory); }, pixels);
-    stale_ = QRegion();
-    surfaceStride_ = surface_.bytesPerLine();
+    surface_ = QImage();
+    laid_.clear();
+    live_ = 0;
+    const QSize size = clientRect.size().expandedTo(QSize(1, 1));
+    laidColumns_ = (size.width() + LaidBinSize - 1) / LaidBinSize;
+    laidBins_.assign(static_cast<std::size_t>(laidColumns_) *
+                         static_cast<std::size_t>((size.height() + LaidBinSize - 1) / LaidBinSize),
+                     {});
     turn_ = 0;
     changes_.clear();
     moved_ = 0;
@@ -101,7 +99,7 @@ void TCanvas::Forget(const QRect& clientRect) {
     if (lost.isEmpty()) return;
     // What was drawn before goes first.
     if (turn_ > 0) Apply();
-    stale_ += lost;
+    Lay({lost, QPoint(), 0, true, true});
     forgotten_.push_back(lost);
     Changed(lost, false);
     if (batch_ == 0) Flush();
@@ -116,27 +114,26 @@ void TCanvas::EndBatch() {
 void TCanvas::Apply() {
     // An empty batch leaves the surface, and what is known of it, as it was.
     if (turn_ == 0) return;
-    uchar* const surface = surface_.bits();
     if (moved_ * 2 > turn_) {
         // Laid out anew: copying it all costs less than finding what stays.
-        LayAnew(surface);
+        LayAnew();
     } else {
-        LayChanges(surface);
+        LayChanges();
     }
     Commit();
 }
 
-void TCanvas::LayAnew(uchar* surface) {
+void TCanvas::LayAnew() {
     std::size_t next = 0;  // the next change
     for (std::size_t turn = 0; turn < turn_; ++turn) {
         const bool changed = next < changes_.size() && changes_[next].Turn == turn;
         const TDrawing& drawing = changed ? changes_[next++].Drawing : standing_[turn];
-        Copy(surface, drawing, drawing.Local);
+        Copy(drawing, drawing.Local);
         Changed(drawing.Local, true);
     }
 }
 
-void TCanvas::LayChanges(uchar* surface) {
+void TCanvas::LayChanges() {
     for (const QRect& lost : forgotten_) dirty_.Mark(lost, true);
     // Where a drawing of the last batch lay that this one does not repeat at the same place,
     // the pixels may now belong to an earlier drawing of this batch.
@@ -150,7 +147,7 @@ void TCanvas::LayChanges(uchar* surface) {
     for (std::size_t turn = 0; turn < turn_;) {
         if (next < changes_.size() && changes_[next].Turn == turn) {
             const TDrawing& drawing = changes_[next++].Drawing;
-            Copy(surface, drawing, drawing.Local);
+            Copy(drawing, drawing.Local);
             // A later repeated picture that overlaps it must be laid again over it; when every
             // turn left is a change, none is.
             if (changes_.size() - next != turn_ - turn - 1) dirty_.Mark(drawing.Local, false);
@@ -164,7 +161,7 @@ void TCanvas::LayChanges(uchar* surface) {
             if (dirty_.MayMeet(drawing.Local)) {
                 dirty_.ForEachUnder(drawing.Local, [&](const TDirtyIndex::TDirty& dirty) {
                     const QRect part = TDirtyIndex::Meet(drawing.Local, dirty.Rect);
-                    Copy(surface, drawing, part);
+                    Copy(drawing, part);
                     // Pixels written by a changed picture are already to be repainted.
                     if (dirty.Lost) Changed(part, true);
                 });
@@ -193,41 +190,99 @@ void TCanvas::Commit() {
     if (rowsAdded_) {
         for (TRows& rows : rows_) rows.Used = false;
         for (const TDrawing& drawing : standing_) rows_[drawing.Rows].Used = true;
+        for (const TLaid& laid : laid_)
+            if (laid.Live && !laid.Clear) rows_[laid.Rows].Used = true;
         for (TRows& rows : rows_)
             if (!rows.Used) rows = TRows();
         rowsAdded_ = false;
     }
 }
 
-namespace {
-
-// Rows of opaque pixels, Bytes long: a fixed size the compiler lays out as a few moves.
-template <std::size_t Bytes>
-void CopyRows(uchar* to, qsizetype toStride, const uchar* from, qsizetype fromStride, int rows) {
-    for (int row = 0; row < rows; ++row, to += toStride, from += fromStride) std::memcpy(to, from, Bytes);
-}
-
-// Most pictures laid are a board's tiles, 30 pixels wide.
-constexpr std::size_t TileRowBytes = 30 * 4;
-
-}  // namespace
-
-void TCanvas::Copy(uchar* surface, const TDrawing& drawing, const QRect& clip) {
+void TCanvas::Copy(const TDrawing& drawing, const QRect& clip) {
     const QRect target = TDirtyIndex::Meet(clip, drawing.Local);
     if (target.isEmpty()) return;
-    const TRows& rows = rows_[drawing.Rows];
     // The picture's corner in area coordinates may lie left of or above the area.
-    const QPoint corner = drawing.Place.topLeft() - area_.topLeft();
-    const auto rowBytes = static_cast<std::size_t>(target.width()) * 4;
-    uchar* to = surface + target.y() * surfaceStride_ + target.x() * 4;
-    const uchar* from = rows.Bits + (target.y() - corner.y()) * rows.Stride + (target.x() - corner.x()) * 4;
-    if (rowBytes == TileRowBytes) {
-        CopyRows<TileRowBytes>(to, surfaceStride_, from, rows.Stride, target.height());
-    } else {
-        for (int row = 0; row < target.height(); ++row, to += surfaceStride_, from += rows.Stride)
+    Lay({target, drawing.Place.topLeft() - area_.topLeft(), drawing.Rows, false, true});
+    pixelsCopied_ += static_cast<std::uint64_t>(target.width()) * static_cast<std::uint64_t>(target.height());
+}
+
+void TCanvas::Lay(const TLaid& laid) {
+    surface_ = QImage();
+    // Earlier writes that this one covers whole are gone from the window; their corners lie in it.
+    const QRect& target = laid.Target;
+    for (int row = target.top() / LaidBinSize; row <= target.bottom() / LaidBinSize; ++row) {
+        for (int column = target.left() / LaidBinSize; column <= target.right() / LaidBinSize; ++column) {
+            std::vector<std::uint32_t>& bin =
+                laidBins_[static_cast<std::size_t>(row) * static_cast<std::size_t>(laidColumns_) +
+                          static_cast<std::size_t>(column)];
+            for (std::size_t i = 0; i < bin.size();) {
+                TLaid& earlier = laid_[bin[i]];
+                if (target.contains(earlier.Target)) {
+                    earlier.Live = false;
+                    --live_;
+                    bin[i] = bin.back();
+                    bin.pop_back();
+                } else {
+                    ++i;
+                }
+            }
+        }
+    }
+    laidBins_[LaidBin(target.topLeft())].push_back(static_cast<std::uint32_t>(laid_.size()));
+    laid_.push_back(laid);
+    ++live_;
+    if (laid_.size() > 2 * live_ + 256) Rebin();
+    if (live_ > 4 * standing_.size() + 1024) Compact();
+}
+
+void TCanvas::Rebin() {
+    std::size_t kept = 0;
+    for (const TLaid& laid : laid_)
+        if (laid.Live) laid_[kept++] = laid;
+    laid_.resize(kept);
+    for (std::vector<std::uint32_t>& bin : laidBins_) bin.clear();
+    for (std::size_t i = 0; i < laid_.size(); ++i)
+        laidBins_[LaidBin(laid_[i].Target.topLeft())].push_back(static_cast<std::uint32_t>(i));
+}
+
+void TCanvas::Compact() {
+    // From the last write back: one that later ones hide whole is let go.
+    QRegion covered;
+    for (std::size_t i = laid_.size(); i-- > 0;) {
+        TLaid& laid = laid_[i];
+        if (!laid.Live) continue;
+        if ((QRegion(laid.Target) - covered).isEmpty()) {
+            laid.Live = false;
+            --live_;
+        } else {
+            covered += laid.Target;
+        }
+    }
+    Rebin();
+}
+
+const QImage& TCanvas::Surface() const {
+    if (!surface_.isNull()) return surface_;
+    surface_ = QImage(area_.size().expandedTo(QSize(0, 0)), QImage::Format_ARGB32_Premultiplied);
+    surface_.fill(0);
+    uchar* const bits = surface_.bits();
+    const qsizetype stride = surface_.bytesPerLine();
+    for (const TLaid& laid : laid_) {
+        if (!laid.Live) continue;
+        const QRect& target = laid.Target;
+        const auto rowBytes = static_cast<std::size_t>(target.width()) * 4;
+        uchar* to = bits + target.y() * stride + target.x() * 4;
+        if (laid.Clear) {
+            for (int row = 0; row < target.height(); ++row, to += stride) std::memset(to, 0, rowBytes);
+            continue;
+        }
+        const TRows& rows = rows_[laid.Rows];
+        const uchar* from =
+            rows.Bits + (target.y() - laid.Corner.y()) * rows.Stride + (target.x() - laid.Corner.x()) * 4;
+        for (int row = 0; row < target.height(); ++row, to += stride, from += rows.Stride)
             std::memcpy(to, from, rowBytes);
     }
-    pixelsCopied_ += static_cast<std::uint64_t>(target.width()) * static_cast<std::uint64_t>(target.height());
+    return surface_;
 }
 
 void TCanvas::Changed(const QRect& areaRect, bool opaque) {
@@ -255,8 +310,6 @@ void TCanvas::Flush() {
                 opaque_ -= changed.Rect;
         }
         changed_.clear();
-        // What was drawn over since it was forgotten holds its picture.
-        if (!stale_.isEmpty()) stale_ -= opaque_;
         update(region);
     }
     if (opaque_ == shown_) return;
@@ -273,26 +326,20 @@ void TCanvas::Flush() {
     }
 }
 
-void TCanvas::ClearStale() const {
-    // Every pixel drawn since it was forgotten is in opaque_; the rest is to be transparent.
-    const QRegion clear = stale_ - opaque_;
-    stale_ = QRegion();
-    uchar* const surface = surface_.bits();
-    for (const QRect& rect : clear) {
-        for (int row = rect.top(); row <= rect.bottom(); ++row)
-            std::memset(surface + row * surfaceStride_ + rect.x() * 4, 0, static_cast<std::size_t>(rect.width()) * 4);
-    }
-}
-
 void TCanvas::paintEvent(QPaintEvent* event) {
     if (shown_.isEmpty()) return;
-    // Only opaque pixels are painted, so they are copied as opaque rows rather than blended:
-    // the same pixels read as Format_RGB32.
-    const QImage rows(surface_.constBits(), surface_.width(), surface_.height(), surface_.bytesPerLine(),
-                      QImage::Format_RGB32);
+    // Only opaque pixels are painted, each by the last write that reached it since it was last
+    // cleared, so the writes are replayed in order as opaque rows rather than blended. A cleared
+    // pixel that is shown was written again since.
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& rect : event->region() & shown_) painter.drawImage(rect.topLeft(), rows, rect);
+    for (const QRect& rect : event->region() & shown_) {
+        for (const TLaid& laid : laid_) {
+            if (!laid.Live || laid.Clear || !TDirtyIndex::Overlaps(laid.Target, rect)) continue;
+            const QRect part = TDirtyIndex::Meet(laid.Target, rect);
+            painter.drawImage(part.topLeft(), rows_[laid.Rows].Picture, part.translated(-laid.Corner));
+        }
+    }
 }
 
 }  // namespace grimstol

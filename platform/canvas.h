@@ -54,11 +54,10 @@ public:
     void Forget(const QRect& clientRect);
 
     // What lies on the window, in area coordinates; transparent where
-    // nothing drawn remains. Up to date outside a batch.
-    const QImage& Surface() const {
-        if (!stale_.isEmpty()) ClearStale();
-        return surface_;
-    }
+    // nothing drawn remains. Up to date outside a batch. Made from the copies
+    // laid when it is read: the canvas holds no pixels of its own, the window
+    // keeps what it shows.
+    const QImage& Surface() const;
 
     // Drawings between BeginBatch and EndBatch reach the surface and the
     // screen together, at EndBatch.
@@ -100,18 +99,36 @@ private:
         QSize Size;
         bool Used = false;
     };
+    // One write onto the surface, in the order they came: the part Target (area coordinates) of
+    // the rows of a slot whose top-left corner lies at Corner, or transparent pixels when Clear.
+    // A write that a later one covers whole is let go.
+    struct TLaid {
+        QRect Target;
+        QPoint Corner;
+        std::size_t Rows = 0;
+        bool Clear = false;
+        bool Live = true;
+    };
     void DrawNew(int x, int y, const QImage& picture, qint64 key);
+    void Lay(const TLaid& laid);
+    // Lets go of the writes that later ones hide whole, when too many are kept.
+    void Compact();
+    void Rebin();
+    std::size_t LaidBin(const QPoint& areaPoint) const {
+        return static_cast<std::size_t>(areaPoint.y() / LaidBinSize) * static_cast<std::size_t>(laidColumns_) +
+               static_cast<std::size_t>(areaPoint.x() / LaidBinSize);
+    }
     // The slot holding the picture's rows, filled when there is none.
     std::size_t RowsOf(const QImage& picture, qint64 key);
     // Lays the batch's drawings onto the surface, then makes them the standing ones.
     void Apply();
     // Everything copied, in turn order: when the batch is laid out anew.
-    void LayAnew(uchar* surface);
+    void LayAnew();
     // Only changed pictures and what lies on dirty pixels.
-    void LayChanges(uchar* surface);
+    void LayChanges();
     void Commit();
-    // Copies the part of the drawing that lies in clip (area coordinates) onto surface.
-    void Copy(uchar* surface, const TDrawing& drawing, const QRect& clip);
+    // Copies the part of the drawing that lies in clip (area coordinates) onto the surface.
+    void Copy(const TDrawing& drawing, const QRect& clip);
     QRect Local(const QRect& clientRect) const {
         return TDirtyIndex::Meet(clientRect, area_).translated(-area_.topLeft());
     }
@@ -122,14 +139,14 @@ private:
     // Asks for the repaint of everything changed since the last one, with
     // the part of the surface that is opaque.
     void Flush();
-    // Forgotten pixels are cleared only when the surface is read, and only
-    // where nothing was drawn over them since: mostly a frame draws over all
-    // of them at once.
-    void ClearStale() const;
 
-    mutable QImage surface_;
-    mutable QRegion stale_;  // forgotten, maybe not yet cleared: all but opaque_ is transparent
-    qsizetype surfaceStride_ = 0;
+    std::vector<TLaid> laid_;  // live and let-go writes, in order
+    std::size_t live_ = 0;     // of laid_
+    // Live writes by the bin of their top-left corner, to find those a new one covers.
+    static constexpr int LaidBinSize = 32;
+    int laidColumns_ = 0;
+    std::vector<std::vector<std::uint32_t>> laidBins_;
+    mutable QImage surface_;  // made only when read
     QRect area_;
     int batch_ = 0;
     std::size_t turn_ = 0;            // drawings of this batch so far

@@ -7,9 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace grimstol {
 

@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace grimstol {
@@ -33,6 +34,7 @@ void TCanvas::SetArea(const QRect& clientRect) {
     surface_ = QImage();
     laid_.clear();
     live_ = 0;
+    compactAt_ = 1024;
     const QSize size = clientRect.size().expandedTo(QSize(1, 1));
     laidColumns_ = (size.width() + LaidBinSize - 1) / LaidBinSize;
     laidBins_.assign(static_cast<std::size_t>(laidColumns_) *
@@ -230,7 +232,7 @@ void TCanvas::Lay(const TLaid& laid) {
     laid_.push_back(laid);
     ++live_;
     if (laid_.size() > 2 * live_ + 256) Rebin();
-    if (live_ > 4 * standing_.size() + 1024) Compact();
+    if (live_ > compactAt_) Compact();
 }
 
 void TCanvas::Rebin() {
@@ -257,6 +259,8 @@ void TCanvas::Compact() {
         }
     }
     Rebin();
+    // Writes that each still show a pixel are kept; the next pass waits until as many came again.
+    compactAt_ = std::max(2 * live_, 4 * standing_.size()) + 1024;
 }
 
 const QImage& TCanvas::Surface() const {

@@ -140,8 +140,9 @@ private:
     // the part of the surface that is opaque.
     void Flush();
 
-    std::vector<TLaid> laid_;  // live and let-go writes, in order
-    std::size_t live_ = 0;     // of laid_
+    std::vector<TLaid> laid_;       // live and let-go writes, in order
+    std::size_t live_ = 0;          // of laid_
+    std::size_t compactAt_ = 1024;  // live writes that start the next look for hidden ones
     // Live writes by the bin of their top-left corner, to find those a new one covers.
     static constexpr int LaidBinSize = 32;
     int laidColumns_ = 0;

@@ -138,8 +138,8 @@ void TMessageBox::Centre() {
 }
 
 void RunModal(QMessageBox& box) {
-    QPointer<QWidget> owner = QApplication::activeWindow();
-    if (!owner) owner = HandedBackTo;
+    // The window the box was opened from gets the activation back.
+    const QPointer<QWidget> owner = box.parentWidget();
     box.exec();
     if (owner && owner->isVisible()) {
         // Qt 6.4 on Wayland asks the compositor through the window that has the focus, and

@@ -44,8 +44,8 @@ private:
 // main form. Null when there is none of them.
 QWidget* BoxOwner();
 
-// Runs the box modally; afterwards the window that was active before is
-// active again, with its focus where it was.
+// Runs the box modally; afterwards the window it was opened from (its
+// parent) is active again, with its focus where it was.
 void RunModal(QMessageBox& box);
 
 // The text and one OK button, no icon, titled with the application's title,

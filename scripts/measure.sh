@@ -60,9 +60,19 @@ stop() {
 }
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# print_medians UNIT VALUES: the median of each of the three (VALUES, an array by index of lists
+# of numbers), the game's first, with its ratios to the others'.
+print_medians() {
+    local unit="$1" i m=()
+    local -n values="$2"
+    for i in 0 1 2; do
+        # shellcheck disable=SC2086
+        m[i]="$(median ${values[$i]})"
+    done
+    echo "  game ${m[0]} $unit; empty window ${m[1]} $unit (ratio $(ratio "${m[0]}" "${m[1]}")); window with a label ${m[2]} $unit (ratio $(ratio "${m[0]}" "${m[2]}"))"
+}
 rss_mb() { awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 
-names=(game empty label)
 commands=("$program" "$empty" "$label")
 declare -A times
 for round in $(seq "$starts"); do
@@ -73,12 +83,8 @@ for round in $(seq "$starts"); do
         stop "$pid"
     done
 done
-for i in 0 1 2; do
-    # shellcheck disable=SC2086
-    start_ms[$i]="$(median ${times[$i]})"
-done
 echo "start of the process to the mapped window, medians of $starts starts each, alternated:"
-echo "  game ${start_ms[0]} ms; empty window ${start_ms[1]} ms (ratio $(ratio "${start_ms[0]}" "${start_ms[1]}")); window with a label ${start_ms[2]} ms (ratio $(ratio "${start_ms[0]}" "${start_ms[2]}"))"
+print_medians ms times
 
 # A level of the game, played a few steps; sets $game and $wid.
 start_level() {
@@ -105,12 +111,8 @@ for round in 1 2 3; do
         stop "$pid"
     done
 done
-for i in 0 1 2; do
-    # shellcheck disable=SC2086
-    rss[$i]="$(median ${memory[$i]})"
-done
 echo "resident memory, medians of 3 (the game while a level runs):"
-echo "  game ${rss[0]} MB; empty window ${rss[1]} MB (ratio $(ratio "${rss[0]}" "${rss[1]}")); window with a label ${rss[2]} MB (ratio $(ratio "${rss[0]}" "${rss[2]}"))"
+print_medians MB memory
 
 # Idle: the level goes on with nothing moving. Its clock is topped up with the refill button
 # ("жулить" in the submenu) so that it outlasts the measurement.

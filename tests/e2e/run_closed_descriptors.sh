@@ -13,8 +13,7 @@ needs Xvfb xdotool
 GAME="$(readlink -f "$1")" ASSETS="$(readlink -f "$2")"
 
 start_xvfb
-mkdir "$WORK/tiles"
-cp "$ASSETS"/*.bmp "$WORK/tiles/" || fail "no tile pictures in $ASSETS"
+copy_tiles "$ASSETS"
 
 for closed in 0 1 2 "0 1 2"; do
     redirections=""

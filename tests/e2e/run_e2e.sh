@@ -26,8 +26,7 @@ needs Xvfb xdotool xdpyinfo xprop import convert compare
 start_xvfb
 xdpyinfo >/dev/null 2>&1 || fail "cannot reach $DISPLAY"
 
-mkdir "$WORK/tiles"
-cp "$ASSETS"/*.bmp "$WORK/tiles/" || fail "no tile pictures in $ASSETS"
+copy_tiles "$ASSETS"
 [ -n "$START_IN" ] || START_IN="$WORK/tiles"
 # Arguments are ignored by the game.
 start_game "$GAME" "$START_IN" --ignored -platform nonsense

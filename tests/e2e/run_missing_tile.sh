@@ -13,8 +13,7 @@ needs Xvfb xdotool xwininfo xprop import
 GAME="$(readlink -f "$1")" BOARDSHOT="$(readlink -f "$2")" ASSETS="$(readlink -f "$3")"
 
 start_xvfb
-mkdir "$WORK/tiles" "$WORK/aside"
-cp "$ASSETS"/*.bmp "$WORK/tiles/" || fail "no tile pictures in $ASSETS"
+copy_tiles "$ASSETS" && mkdir "$WORK/aside"
 start_game "$GAME" "$WORK/tiles"
 WID="$(timeout 20 xdotool search --sync --name '^Form1$' | head -n1)"
 [ -n "$WID" ] || fail "the window did not appear"

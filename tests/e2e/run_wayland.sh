@@ -39,8 +39,7 @@ else
     ON="Wayland"
 fi
 
-mkdir "$WORK/tiles" && mkdir -m 0700 "$WORK/runtime"
-cp "$ASSETS"/*.bmp "$WORK/tiles/" || fail "no tile pictures in $ASSETS"
+copy_tiles "$ASSETS" && mkdir -m 0700 "$WORK/runtime"
 ERR="$WORK/game.err"
 # The game's runtime folder is its own: sway's belongs to sway's user.
 if [ -n "$XWAYLAND" ]; then

@@ -23,8 +23,7 @@ for _ in $(seq 300); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start: $(cat "$WORK/openbox.log")"
 
-mkdir "$WORK/tiles"
-cp "$ASSETS"/*.bmp "$WORK/tiles/" || fail "no tile pictures in $ASSETS"
+copy_tiles "$ASSETS"
 start_game "$GAME" "$WORK/tiles" 2>"$WORK/game.err"
 WID="$(timeout 20 xdotool search --sync --name '^Form1$' | head -n1)"
 [ -n "$WID" ] || fail "the window did not appear"
@@ -47,7 +46,7 @@ title_ink() {
     read -r left top width _ < <(outer_rect "$1")
     t="$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d , | awk '{ print $3 }')"
     [ -n "$t" ] && [ "$t" -gt 0 ] || fail "window $1 has no title bar"
-    import -window root "$WORK/title.png" || fail "no screenshot"
+    screenshot "$WORK/title.png" || fail "no screenshot"
     convert "$WORK/title.png" -crop "${width}x$t+$left+$top" +repage -colorspace Gray -threshold 75% \
         -format '%[fx:round(mean*w*h)]' info:
 }

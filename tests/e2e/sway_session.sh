@@ -110,11 +110,7 @@ start_sway() {
     point move 1279 1023
 
     [ "$xwayland" = enable ] || return 0
-    for _ in $(seq 200); do
-        [ -s "$SWAY_RUNTIME/display" ] && break
-        sleep 0.05
-    done
-    [ -s "$SWAY_RUNTIME/display" ] || fail "sway started no X server: $(tail -n 5 "$WORK/sway.log")"
+    wait_for_file "$SWAY_RUNTIME/display" 200 || fail "sway started no X server: $(tail -n 5 "$WORK/sway.log")"
     export DISPLAY="$(cat "$SWAY_RUNTIME/display")"
     # The X server lets in its own user only.
     local admitted=""

@@ -4,6 +4,8 @@
 # tile pictures to start the game in, and helpers to find and measure its windows.
 #   needs TOOL...        exit 77 (skipped) unless every tool is installed
 #   start_xvfb           DISPLAY set to a fresh server; WORK is a scratch folder
+#   wait_for_file FILE TRIES  waits up to TRIES times 0.05 s for FILE to hold something
+#   copy_tiles ASSETDIR  the tile pictures of ASSETDIR copied into $WORK/tiles
 #   start_game GAME DIR [ARG...]  the game started in DIR through without_caller_qt; GAME_PID
 #   without_caller_qt COMMAND...  runs COMMAND without the caller's Qt platform, scaling, fonts
 #                        or style, which would change what the game shows or where, and with the
@@ -47,14 +49,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
+wait_for_file() {
+    for _ in $(seq "$2"); do
+        [ -s "$1" ] && return 0
+        sleep 0.05
+    done
+    [ -s "$1" ]
+}
 start_xvfb() {
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$WORK/display" ] && break
-        sleep 0.05
-    done
-    [ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    wait_for_file "$WORK/display" 100 || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$(head -n1 "$WORK/display")"
     unset WAYLAND_DISPLAY
 }
@@ -67,6 +72,10 @@ without_caller_qt() {
     for name in $CALLER_QT_SETTINGS; do unset+=(-u "$name"); done
     # The second env takes the caller's own -u NAME and NAME=VALUE arguments.
     exec env "${unset[@]}" "${CALLER_LOCALE_UNSET[@]}" "${CALLER_LOCALE_SET[@]}" env "$@"
+}
+
+copy_tiles() {
+    mkdir "$WORK/tiles" && cp "$1"/*.bmp "$WORK/tiles/" || fail "no tile pictures in $1"
 }
 
 start_game() {

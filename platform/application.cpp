@@ -4,6 +4,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/fontsetup.h"
 #include "platform/forms.h"
 
 #include <QFile>
@@ -184,6 +185,8 @@ QString ErrorMessage(const std::exception_ptr& error) {
 TApplication::TApplication(int& argc, char** argv)
     : TDisplayGuard(argc > 0 ? argv[0] : nullptr), QApplication(argc, argv) {
     DisplayOpened();
+    // Qt reads no font before the first text is measured: still in time.
+    UseFontConfiguration();
     // Qt's text is UTF-8 under any locale, but Xlib encodes the legacy window
     // title (WM_NAME) in the C library's character set: under the POSIX
     // locale it would turn every Cyrillic title into garbage. Only the

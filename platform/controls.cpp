@@ -10,19 +10,35 @@
 
 #include <malloc.h>
 
+#include <utility>
+
 namespace grimstol {
 
 TImage::TImage(QWidget* parent) : TControl<QWidget>(parent) {}
 
+const QImage& TImage::Picture() const {
+    if (decode_) {
+        picture_ = decode_();
+        decode_ = nullptr;
+    }
+    return picture_;
+}
+
 void TImage::SetPicture(const QImage& picture) {
     picture_ = picture;
+    decode_ = nullptr;
     shown_ = TShownPicture();
     shownMade_ = false;
     update();
 }
 
+void TImage::SetPicture(std::function<QImage()> decode) {
+    SetPicture(QImage());
+    decode_ = std::move(decode);
+}
+
 void TImage::paintEvent(QPaintEvent* event) {
-    if (picture_.isNull()) return;
+    if (Picture().isNull()) return;
     if (!shownMade_) {
         shown_ = TShownPicture(picture_);
         shownMade_ = true;

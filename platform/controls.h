@@ -50,15 +50,20 @@ class TImage : public TControl<QWidget> {
 public:
     explicit TImage(QWidget* parent);
 
-    const QImage& Picture() const { return picture_; }
+    // The picture, decoded first where it was given as a decoder.
+    const QImage& Picture() const;
     void SetPicture(const QImage& picture);
+    // A picture decoded when it is first needed, to be painted or asked for: the window carries
+    // pictures that its first paint does not show, or shows only once it is on the screen.
+    void SetPicture(std::function<QImage()> decode);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QImage picture_;
+    mutable QImage picture_;
+    mutable std::function<QImage()> decode_;
     // The picture as it is painted, made at its first paint and let go when hidden: most images
     // are never shown, and the welcome picture is hidden while a level runs.
     TShownPicture shown_;

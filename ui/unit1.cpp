@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFont>
 
+#include <functional>
+
 #include "game/cheats.h"
 #include "game/flow.h"
 #include "game/generator.h"
@@ -26,11 +28,12 @@ namespace {
 constexpr int FormWidth = 996;
 constexpr int FormHeight = 635;
 
-// The two pictures the window carries, in their stored record form.
-QImage StoredPicture(const QString& resource) {
+// The two pictures the window carries, in their stored record form: read now, decoded when first
+// needed, which for the welcome picture is once the window is on the screen.
+std::function<QImage()> StoredPicture(const QString& resource) {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(QStringLiteral("Cannot open file ") + resource);
-    return DecodePictureRecord(file.readAll());
+    return [record = file.readAll()] { return DecodePictureRecord(record); };
 }
 
 // The captions in the condensed face of the window's font, a hair closer

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
+#pragma once
+// The font configuration, loaded without the part of fontconfig's own start-up that no program
+// uses. Besides the configuration in use, fontconfig's initialisation parses every sample file it
+// ships (its template folder), only so that fc-conflist can describe them: about a third of the
+// font work a Qt program does before its first text.
+
+#include <fontconfig/fontconfig.h>
+
+namespace grimstol {
+
+// The configuration fontconfig itself would build (FONTCONFIG_FILE or the system's file, with
+// everything it includes: the user's files, the font folders, the caches), with its fonts, or
+// nullptr where fontconfig would fall back to something of its own. The caller owns it.
+FcConfig* LoadFontConfiguration();
+
+// Makes that configuration the current one, unless fontconfig's debug output is asked for
+// (FC_DEBUG), which only its own start-up switches on; false where it is left to fontconfig. Has
+// to come before anything reads a font: before the first text is measured or drawn.
+bool UseFontConfiguration();
+
+}  // namespace grimstol

@@ -4,7 +4,6 @@
 
 #include "platform/dialogs.h"
 #include "platform/errors.h"
-#include "platform/fontsetup.h"
 #include "platform/forms.h"
 
 #include <QFile>

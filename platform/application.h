@@ -5,6 +5,8 @@
 // errors that escape event handlers and ends the program on request, or on
 // an error that escapes Qt's own dispatch.
 
+#include "platform/fontsetup.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -32,7 +34,8 @@ protected:
     void DisplayOpened();
 };
 
-class TApplication : private TDisplayGuard, public QApplication {
+// The font configuration loads while QApplication opens the display.
+class TApplication : private TDisplayGuard, private TFontConfigurationLoad, public QApplication {
 public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;

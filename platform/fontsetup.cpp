@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #include "platform/fontsetup.h"
 
+#include <clocale>
 #include <cstdlib>
 
 namespace grimstol {
@@ -9,8 +10,9 @@ namespace grimstol {
 FcConfig* LoadFontConfiguration() {
     FcConfig* config = FcConfigCreate();
     if (!config) return nullptr;
-    // No name: the file fontconfig would read.
-    bool usable = FcConfigParseAndLoad(config, nullptr, FcTrue) == FcTrue;
+    // No name: the file fontconfig would read. Not complaining of a missing one: fontconfig's
+    // own start-up, which then runs, does.
+    bool usable = FcConfigParseAndLoad(config, nullptr, FcFalse) == FcTrue;
     if (usable) {
         // A configuration without a cache folder gets one added by fontconfig's own start-up,
         // with a warning; that case stays fontconfig's.
@@ -26,9 +28,23 @@ FcConfig* LoadFontConfiguration() {
     return config;
 }
 
-bool UseFontConfiguration() {
-    if (std::getenv("FC_DEBUG")) return false;
-    FcConfig* config = LoadFontConfiguration();
+TFontConfigurationLoad::TFontConfigurationLoad() {
+    if (std::getenv("FC_DEBUG")) return;
+    // The parse reads numbers in the C library's locale, which Qt sets from the environment as
+    // it starts: set first here, so that Qt's call changes nothing under the thread.
+    std::setlocale(LC_ALL, "");
+    thread_ = std::thread([this] { config_ = LoadFontConfiguration(); });
+}
+
+TFontConfigurationLoad::~TFontConfigurationLoad() {
+    if (thread_.joinable()) thread_.join();
+    if (config_) FcConfigDestroy(config_);
+}
+
+bool TFontConfigurationLoad::UseFontConfiguration() {
+    if (thread_.joinable()) thread_.join();
+    FcConfig* config = config_;
+    config_ = nullptr;
     if (!config) return false;
     if (FcConfigSetCurrent(config) != FcTrue) {
         FcConfigDestroy(config);

@@ -17,6 +17,17 @@ namespace {
 constexpr int Band = 16;
 constexpr int Gap = 32;
 
+// Marks the columns in which a row of the band differs from the picture's top-left pixel: a plain
+// pass over each row, which the compiler turns into vector compares.
+template <class TPixel>
+void MarkDiffering(const QImage& source, int top, int bottom, std::vector<std::uint8_t>& column) {
+    const TPixel colour = *reinterpret_cast<const TPixel*>(source.constScanLine(0));
+    for (int y = top; y < bottom; ++y) {
+        const auto* row = reinterpret_cast<const TPixel*>(source.constScanLine(y));
+        for (std::size_t x = 0; x < column.size(); ++x) column[x] |= static_cast<std::uint8_t>(row[x] != colour);
+    }
+}
+
 }  // namespace
 
 TShownPicture::TShownPicture(const QImage& picture) : size_(picture.size()) {
@@ -30,20 +41,16 @@ TShownPicture::TShownPicture(const QImage& picture) : size_(picture.size()) {
     const bool indexed = picture.format() == QImage::Format_Indexed8;
     const QImage source = indexed ? picture : InDrawingFormat(picture);
     const int width = source.width();
-    const auto differs = [&](int x, int y) {
-        return indexed ? source.constScanLine(y)[x] != source.constScanLine(0)[0]
-                       : reinterpret_cast<const QRgb*>(source.constScanLine(y))[x] !=
-                             reinterpret_cast<const QRgb*>(source.constScanLine(0))[0];
-    };
     filled_ = true;
     colour_ = source.pixel(0, 0);
-    std::vector<bool> column(static_cast<std::size_t>(width));
+    std::vector<std::uint8_t> column(static_cast<std::size_t>(width));
     for (int top = 0; top < source.height(); top += Band) {
         const int bottom = std::min(top + Band, source.height());
-        std::fill(column.begin(), column.end(), false);
-        for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < width; ++x)
-                if (differs(x, y)) column[static_cast<std::size_t>(x)] = true;
+        std::fill(column.begin(), column.end(), std::uint8_t{0});
+        if (indexed)
+            MarkDiffering<std::uint8_t>(source, top, bottom, column);
+        else
+            MarkDiffering<QRgb>(source, top, bottom, column);
         for (int x = 0; x < width;) {
             if (!column[static_cast<std::size_t>(x)]) {
                 ++x;

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #include "ui/unit1.h"
 
-#include <QFile>
 #include <QFont>
+#include <QResource>
 
 #include <functional>
 
@@ -31,9 +31,11 @@ constexpr int FormHeight = 635;
 // The two pictures the window carries, in their stored record form: read now, decoded when first
 // needed, which for the welcome picture is once the window is on the screen.
 std::function<QImage()> StoredPicture(const QString& resource) {
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(QStringLiteral("Cannot open file ") + resource);
-    return [record = file.readAll()] { return DecodePictureRecord(record); };
+    const QResource stored(resource);
+    // Stored uncompressed, the record is not copied: it stays where the program holds it.
+    const QByteArray record = stored.isValid() ? stored.uncompressedData() : QByteArray();
+    if (record.isNull()) throw EFOpenError(QStringLiteral("Cannot open file ") + resource);
+    return [record] { return DecodePictureRecord(record); };
 }
 
 // The captions in the condensed face of the window's font, a hair closer

@@ -50,8 +50,10 @@ bool TFontConfigurationLoad::UseFontConfiguration() {
         FcConfigDestroy(config);
         return false;
     }
-    // Not given back: the current configuration lives for the whole run, and a fontconfig older
-    // than 2.13.1 takes no reference of its own.
+    // The current configuration holds a reference of its own (from fontconfig 2.13.1 on): ours
+    // goes, so that the configuration ends where Qt lets it go, as fontconfig's own would. An
+    // older fontconfig takes none, and the configuration keeps ours for the whole run.
+    if (FcGetVersion() >= 21301) FcConfigDestroy(config);
     return true;
 }
 

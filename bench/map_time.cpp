@@ -14,7 +14,6 @@
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -148,8 +147,8 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-    const bool ended = poll(std::array{pollfd{program, POLLIN, 0}}.data(), 1, 0) > 0;
-    if (ended) {
+    pollfd gone{program, POLLIN, 0};
+    if (poll(&gone, 1, 0) > 0) {
         std::fprintf(stderr, "map_time: the program ended before it %s\n",
                      shown == XCB_NONE ? "showed a window" : "drew into its window");
         return 1;

@@ -11,7 +11,7 @@ GRIMSTOL_PLAY_PACKAGES="cmake ninja-build g++ qt6-base-dev libfontconfig-dev fon
 # Russian desktop), fuzzing with clang, the format check and the static analysis, and building
 # and checking the Debian package.
 GRIMSTOL_TEST_PACKAGES="$GRIMSTOL_PLAY_PACKAGES
-  libgtest-dev libbenchmark-dev libxcb1-dev
+  libgtest-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev
   xvfb xdotool x11-utils imagemagick openbox qt6-translations-l10n
   sway xwayland grim wtype jq qt6-wayland libwayland-dev pkgconf x11-xserver-utils
   clang libclang-rt-14-dev clang-format clang-tidy git

@@ -4,8 +4,9 @@
 # Measures the real program under Xvfb beside two references built in bench/: an empty Qt window
 # of the game's size, and the same window showing one label in the game's font (any text at all
 # costs the font configuration). Printed with the ratios, from the same run:
-# - the time from starting the process to the X server mapping its window (bench/map_time),
-#   starts alternated between the three, median of several;
+# - the time from starting the process to the X server mapping its window, and to the first
+#   drawing into it, the first frame (bench/map_time), starts alternated between the three,
+#   medians of several;
 # - the resident memory while a level runs, and of each reference once shown, alternated, median;
 # - the CPU that a level with nothing moving costs, game and X server, beside the empty window on
 #   an X server of its own over the same seconds (utime + stime from /proc).
@@ -46,12 +47,15 @@ game_xvfb=$xvfb
 export DISPLAY="$display"
 cd "$root/assets"  # the game reads its tile pictures from here
 
-# Starts one of the three and waits for its window: sets $started (ms) and $pid.
+# Starts one of the three and waits for its first frame: sets $started (ms to the mapped window),
+# $painted (ms to the first frame) and $pid.
 start() {
-    local out
-    out="$(taskset -c "$core" "$map_time" "$1")" || { echo "$1 showed no window" >&2; exit 1; }
-    read -r started pid <<<"$out"
-    pids+=("$pid")
+    local out status=0
+    out="$(taskset -c "$core" "$map_time" "$1")" || status=$?
+    read -r started painted pid <<<"$out"
+    # A window that draws nothing is left running: ended on the way out.
+    [ -n "$pid" ] && pids+=("$pid")
+    [ "$status" = 0 ] || { echo "$1 showed no first frame" >&2; exit 1; }
 }
 # Ends it and waits until it is gone, so that it costs the next start nothing.
 stop() {
@@ -74,17 +78,20 @@ print_medians() {
 rss_mb() { awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 
 commands=("$program" "$empty" "$label")
-declare -A times
+declare -A times frames
 for round in $(seq "$starts"); do
     for k in 0 1 2; do
         i=$(( (round + k) % 3 ))  # each goes first in turn
         start "${commands[$i]}"
         times[$i]+="$started "
+        frames[$i]+="$painted "
         stop "$pid"
     done
 done
 echo "start of the process to the mapped window, medians of $starts starts each, alternated:"
 print_medians ms times
+echo "start of the process to the first frame drawn, the same starts:"
+print_medians ms frames
 
 # A level of the game, played a few steps; sets $game and $wid.
 start_level() {

@@ -183,7 +183,8 @@ QImage DecodePictureRecord(const QByteArray& record) {
         Invalid();
     const std::int64_t count = U32(record, 1 + NameSize);
     if (count != record.size() - Head) Invalid();
-    return DecodeBitmap(record.mid(Head));
+    // The bitmap where it lies in the record: read, not copied.
+    return DecodeBitmap(QByteArray::fromRawData(record.constData() + Head, record.size() - Head));
 }
 
 }  // namespace grimstol

@@ -297,12 +297,14 @@ TEST_F(TBitmapFiles, LoadsByNameFromTheCurrentDirectory) {
 // dropped.
 TEST_F(TBitmapFiles, TheCacheGivesEveryDepthInTheDrawingFormat) {
     TPictureCache cache;
-    for (std::uint16_t bpp : {1, 4, 8, 16, 24, 32}) {
+    for (const std::uint16_t bpp : {std::uint16_t{1}, std::uint16_t{4}, std::uint16_t{8}, std::uint16_t{16},
+                                    std::uint16_t{24}, std::uint16_t{32}}) {
         SCOPED_TRACE(bpp);
         const QString name = QStringLiteral("d%1.bmp").arg(bpp);
         TBitmapLayout mono = Paletted(1, 5, 3);
         mono.palette = {TopLeft, Middle};
-        Write(name, bpp == 1 ? test::BuildBitmap(mono, [](int x, int y) { return (x + y) % 2u; }) : CornerBitmap(bpp));
+        Write(name, bpp == 1 ? test::BuildBitmap(mono, [](int x, int y) { return static_cast<unsigned>((x + y) % 2); })
+                             : CornerBitmap(bpp));
         const QImage& loaded = cache.Load(name.toLatin1().constData());
         EXPECT_EQ(loaded.format(), DrawingFormat);
         EXPECT_EQ(loaded, LoadBitmapFile(name).convertToFormat(QImage::Format_RGB32));

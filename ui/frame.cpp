@@ -2,8 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #include "ui/frame.h"
 
+#include <QScopeGuard>
+
 #include <array>
-#include <utility>
 
 #include "game/flow.h"
 #include "game/wrap.h"
@@ -29,19 +30,6 @@ const char* TilePictureFile(std::int32_t code) {
 
 namespace {
 
-// Runs its action when the scope ends, by return or by an error.
-template <class F>
-class TScopeExit {
-public:
-    explicit TScopeExit(F action) : action_(std::move(action)) {}
-    ~TScopeExit() { action_(); }
-    TScopeExit(const TScopeExit&) = delete;
-    TScopeExit& operator=(const TScopeExit&) = delete;
-
-private:
-    F action_;
-};
-
 void SetStatus(TEdit* field, std::int32_t value) {
     const QString text = IntToStr(value);
     if (field->Text() != text) field->SetText(text);
@@ -57,7 +45,7 @@ void DrawBoard(TForm1& form, const TBoard& board) {
     const QImage* current = &form.Image1->Picture();
     // Image1 takes the last picture loaded when the drawing ends or fails: nothing can look at it
     // between two cells. Declared before the batch, so it runs after the batch has ended.
-    const TScopeExit handBack([&] {
+    const auto handBack = qScopeGuard([&] {
         if (form.Image1->Picture().cacheKey() != current->cacheKey()) form.Image1->SetPicture(*current);
     });
     TCanvas& canvas = *form.Canvas();

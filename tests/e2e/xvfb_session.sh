@@ -62,6 +62,15 @@ start_xvfb() {
     wait_for_file "$WORK/display" 100 || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$(head -n1 "$WORK/display")"
     unset WAYLAND_DISPLAY
+    # Under a heavy load the display may take no client yet: waited for.
+    if command -v xprop >/dev/null 2>&1; then
+        for _ in $(seq 100); do
+            xprop -root >/dev/null 2>&1 && return 0
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.05
+        done
+        xprop -root >/dev/null 2>&1 || fail "Xvfb on $DISPLAY takes no client: $(cat "$WORK/xvfb.log")"
+    fi
 }
 
 CALLER_QT_SETTINGS="QT_QPA_PLATFORM WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS

@@ -81,9 +81,8 @@ BENCHMARK(BM_GenerateBoardOneByOne)->Arg(200000000)->Iterations(1)->Unit(benchma
 
 void BM_GenerateWorstCase(benchmark::State& bench) { TimeGeneration<GenerateBoard>(bench, WorstCase); }
 void BM_GenerateWorstCaseOneByOne(benchmark::State& bench) { TimeGeneration<GenerateBoardOneByOne>(bench, WorstCase); }
-void BM_GenerateWorstCasePortable(benchmark::State& bench) { TimeGeneration<GenerateBoardPortable>(bench, WorstCase); }
+
 BENCHMARK(BM_GenerateWorstCase)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GenerateWorstCasePortable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenerateWorstCaseOneByOne)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The slowest case of the last sweep, for the summary.
@@ -170,8 +169,6 @@ int main(int argc, char** argv) {
                           std::string("BM_GenerateBoardOneByOne/") + level, std::string("BM_GenerateBoard/") + level});
     ratios.push_back(
         {"slowest known case: one by one / GenerateBoard", "BM_GenerateWorstCaseOneByOne", "BM_GenerateWorstCase"});
-    ratios.push_back(
-        {"slowest known case: portable / GenerateBoard", "BM_GenerateWorstCasePortable", "BM_GenerateWorstCase"});
     ratios.push_back({"slowest known case / Level 1000000", "BM_GenerateWorstCase", "BM_GenerateBoard/1000000"});
     TRatioReporter reporter(TRatioReporter::TClock::Real, std::move(ratios));
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -22,10 +22,6 @@ void PlaceSpread(TGameState& state, TRandomSource& random, TCellCode code);
 // its placements cannot change the board, so their draws are skipped in one jump.
 void GenerateBoard(TGameState& state, TRandomSource& random);
 
-// The same as GenerateBoard without the processor's vector instructions, which GenerateBoard
-// uses where it finds them; for checks.
-void GenerateBoardPortable(TGameState& state, TRandomSource& random);
-
 // The same board and random state, placing one by one; for checks and measurements.
 void GenerateBoardOneByOne(TGameState& state, TRandomSource& random);
 

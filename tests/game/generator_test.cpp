@@ -178,23 +178,16 @@ TEST(GenerateBoard, SeveralGenerationsInARowMatchOneByOne) {
     }
 }
 
-// Both ways of jumping, the vector one where the processor has it and the portable one, against
-// placing one by one.
-void ExpectBothEqualOneByOne(std::int32_t level, std::int32_t offset, std::uint64_t randomState) {
-    const TGameState start = StateForLevel(level, offset);
-    TGameState plain = start;
-    TRandomSource plainRandom{randomState};
+// The jump against placing one by one.
+void ExpectEqualOneByOne(std::int32_t level, std::int32_t offset, std::uint64_t randomState) {
+    TGameState fast = StateForLevel(level, offset), plain = fast;
+    TRandomSource fastRandom{randomState}, plainRandom{randomState};
+    GenerateBoard(fast, fastRandom);
     GenerateBoardOneByOne(plain, plainRandom);
-    for (auto generate : {GenerateBoard, GenerateBoardPortable}) {
-        TGameState fast = start;
-        TRandomSource fastRandom{randomState};
-        generate(fast, fastRandom);
-        const bool portable = generate == GenerateBoardPortable;
-        EXPECT_EQ(fast, plain) << (portable ? "portable, " : "") << "Level " << level << ", SpreadOffset " << offset
-                               << ", random state " << randomState << fast.Board << plain.Board;
-        EXPECT_EQ(fastRandom, plainRandom) << (portable ? "portable, " : "") << "Level " << level << ", SpreadOffset "
-                                           << offset << ", random state " << randomState;
-    }
+    EXPECT_EQ(fast, plain) << "Level " << level << ", SpreadOffset " << offset << ", random state " << randomState
+                           << fast.Board << plain.Board;
+    EXPECT_EQ(fastRandom, plainRandom) << "Level " << level << ", SpreadOffset " << offset << ", random state "
+                                       << randomState;
 }
 
 // Random states reach every bit pattern of the draws; the levels run from phases that place too
@@ -205,7 +198,7 @@ TEST(GenerateBoard, RandomLevelsAndStatesEqualOneByOne) {
         const std::int32_t span = i % 2 ? 2000 : 100000;
         const std::int32_t level = static_cast<std::int32_t>(seed() % static_cast<std::uint64_t>(2 * span + 1)) - span;
         const std::int32_t offset = static_cast<std::int32_t>(seed() % 11) - 5;
-        ExpectBothEqualOneByOne(level, offset, seed());
+        ExpectEqualOneByOne(level, offset, seed());
     }
 }
 
@@ -244,9 +237,9 @@ TEST(GenerateBoardSlow, EndsOfTheRangeEqualOneByOneGeneration) {
 // The slowest generation known: its walls, boulders and exits take 21 680 placements to cover
 // their cells. Next to it, the same level from other random states.
 TEST(GenerateBoardSlow, SlowestKnownCaseEqualsOneByOne) {
-    ExpectBothEqualOneByOne(31606045, 3, 8545364749154022356ull);
-    ExpectBothEqualOneByOne(31606045, -5, 1);
-    ExpectBothEqualOneByOne(31606045, 5, 0xFFFFFFFFFFFFFFFFull);
+    ExpectEqualOneByOne(31606045, 3, 8545364749154022356ull);
+    ExpectEqualOneByOne(31606045, -5, 1);
+    ExpectEqualOneByOne(31606045, 5, 0xFFFFFFFFFFFFFFFFull);
 }
 
 }  // namespace grimstol

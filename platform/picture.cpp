@@ -19,14 +19,14 @@ namespace grimstol {
 
 namespace {
 
-// Far beyond any tile, still small enough that the 32-bit copy stays at
-// 128 MB. 4096 x 4096 fits with room to spare.
-constexpr std::int64_t MaxSide = 32768;
-constexpr std::int64_t MaxPixels = std::int64_t{1} << 25;
+// What Qt may allocate for one picture, in MB, counted at 32 bits a pixel: 2^25 pixels, far
+// beyond any tile (4096 x 4096 fits with room to spare). Set here, not left to Qt's default,
+// which other versions change.
+constexpr int AllocationLimitMb = 128;
 
 constexpr qsizetype FileHeaderSize = 14;
-// Covers the largest picture allowed at 32 bits per pixel, with headers.
-constexpr qint64 MaxFileSize = MaxPixels * 4 + (1 << 20);
+// Covers the largest uncompressed picture Qt may allocate, with headers.
+constexpr qint64 MaxFileSize = qint64{AllocationLimitMb + 1} << 20;
 
 enum : std::uint32_t { CompressNone = 0, CompressRle8 = 1, CompressRle4 = 2, CompressBitFields = 3 };
 
@@ -41,89 +41,84 @@ std::uint16_t U16(const QByteArray& b, qsizetype at) {
 
 std::uint32_t U32(const QByteArray& b, qsizetype at) { return U16(b, at) | std::uint32_t{U16(b, at + 2)} << 16; }
 
-// Qt's reader takes whatever a header claims: it allocates the full image
-// before reading a pixel and silently leaves a short file's missing rows
-// blank. So the header is checked against the bytes first, in 64-bit
-// arithmetic, and anything inconsistent is refused before Qt sees it.
-void CheckHeader(const QByteArray& b) {
-    const std::int64_t size = b.size();
-    if (size < FileHeaderSize + 4 || b[0] != 'B' || b[1] != 'M') Invalid();
-    const std::int64_t offset = U32(b, 10);
-    const std::int64_t infoSize = U32(b, 14);
-    if (infoSize != 12 && infoSize != 40 && infoSize != 108 && infoSize != 124) Invalid();
-    if (size < FileHeaderSize + infoSize) Invalid();
-
-    std::int64_t width, height, planes, bpp, compression = CompressNone, colorsUsed = 0;
-    std::int64_t entrySize = 4;
-    if (infoSize == 12) {  // the old OS/2 header, 16-bit fields
-        width = static_cast<std::int16_t>(U16(b, 18));
-        height = static_cast<std::int16_t>(U16(b, 20));
-        planes = U16(b, 22);
-        bpp = U16(b, 24);
-        entrySize = 3;
-    } else {
-        width = static_cast<std::int32_t>(U32(b, 18));
-        height = static_cast<std::int32_t>(U32(b, 22));
-        planes = U16(b, 26);
-        bpp = U16(b, 28);
-        compression = U32(b, 30);
-        colorsUsed = U32(b, 46);
-    }
-
-    if (planes != 1) Invalid();
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) Invalid();
-    const bool rle = (compression == CompressRle8 && bpp == 8) || (compression == CompressRle4 && bpp == 4);
-    const bool bitFields = compression == CompressBitFields && (bpp == 16 || bpp == 32);
-    if (compression != CompressNone && !rle && !bitFields) Invalid();
-
-    // A negative height is a top-down picture; run-length data is always
-    // bottom-up.
-    const std::int64_t rows = height < 0 ? -height : height;
-    if (width <= 0 || height == 0 || (rle && height < 0)) Invalid();
-    if (width > MaxSide || rows > MaxSide || width * rows > MaxPixels) Invalid();
-
-    // Colour masks follow a 40-byte header; later headers hold them inside.
-    std::int64_t tableEnd = FileHeaderSize + infoSize;
-    if (infoSize == 40 && bitFields) tableEnd += 12;
-    if (bpp <= 8) {
-        const std::int64_t colors = colorsUsed != 0 ? colorsUsed : std::int64_t{1} << bpp;
-        if (colors > 256) Invalid();
-        tableEnd += colors * entrySize;
-    }
-    if (tableEnd >= size || offset > size) Invalid();
-
-    // Like Qt, an offset pointing into the headers means "right after them".
-    const std::int64_t pixelStart = std::max(offset, tableEnd);
-    const std::int64_t data = size - pixelStart;
-    if (rle) {
-        // A run covers at most 255 pixels of one row in two bytes; data too
-        // short to cover every pixel leaves most of the picture undefined.
-        const std::int64_t runsPerRow = (width + 254) / 255;
-        if (data < rows * runsPerRow * 2) Invalid();
-    } else {
-        const std::int64_t rowSize = (width * bpp + 31) / 32 * 4;
-        if (data < rowSize * rows) Invalid();
-    }
-}
-
-// Closes the descriptor it holds.
-struct TDescriptor {
-    explicit TDescriptor(int fd) : Fd(fd) {}
-    TDescriptor(const TDescriptor&) = delete;
-    TDescriptor& operator=(const TDescriptor&) = delete;
-    ~TDescriptor() {
-        if (Fd >= 0) ::close(Fd);
-    }
-    const int Fd;
+// The fields of the headers that say what the file must hold, in 64-bit arithmetic.
+struct THeader {
+    std::int64_t PixelOffset = 0, InfoSize = 0;
+    std::int64_t Width = 0, Height = 0, Planes = 0, Bpp = 0;
+    std::int64_t Compression = CompressNone, ColorsUsed = 0;
+    std::int64_t EntrySize = 4;  // of a colour table entry
 };
 
-// Reads the file to its end, or to one byte past MaxFileSize, whichever
-// comes first; `size` is what fstat said, which a file that grows meanwhile
-// (or a file of /proc, which says 0) outgrows. False on a read error. The
-// descriptor stays open: its owner closes it.
-bool ReadAll(int fd, qint64 size, QByteArray& bytes) {
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) return false;
+// The headers as the file has them: only their own length is checked here.
+THeader ReadHeader(const QByteArray& b) {
+    if (b.size() < FileHeaderSize + 4 || b[0] != 'B' || b[1] != 'M') Invalid();
+    THeader h;
+    h.PixelOffset = U32(b, 10);
+    h.InfoSize = U32(b, 14);
+    if (h.InfoSize != 12 && h.InfoSize != 40 && h.InfoSize != 108 && h.InfoSize != 124) Invalid();
+    if (b.size() < FileHeaderSize + h.InfoSize) Invalid();
+    if (h.InfoSize == 12) {  // the old OS/2 header, 16-bit fields
+        h.Width = static_cast<std::int16_t>(U16(b, 18));
+        h.Height = static_cast<std::int16_t>(U16(b, 20));
+        h.Planes = U16(b, 22);
+        h.Bpp = U16(b, 24);
+        h.EntrySize = 3;
+    } else {
+        h.Width = static_cast<std::int32_t>(U32(b, 18));
+        h.Height = static_cast<std::int32_t>(U32(b, 22));
+        h.Planes = U16(b, 26);
+        h.Bpp = U16(b, 28);
+        h.Compression = U32(b, 30);
+        h.ColorsUsed = U32(b, 46);
+    }
+    return h;
+}
+
+bool IsRle(const THeader& h) {
+    return (h.Compression == CompressRle8 && h.Bpp == 8) || (h.Compression == CompressRle4 && h.Bpp == 4);
+}
+
+bool IsBitFields(const THeader& h) { return h.Compression == CompressBitFields && (h.Bpp == 16 || h.Bpp == 32); }
+
+// Where the headers, the colour masks and the colour table end.
+std::int64_t TableEnd(const THeader& h) {
+    std::int64_t end = FileHeaderSize + h.InfoSize;
+    // Colour masks follow a 40-byte header; the larger headers hold them inside.
+    if (h.InfoSize == 40 && IsBitFields(h)) end += 12;
+    if (h.Bpp <= 8) {
+        const std::int64_t colors = h.ColorsUsed != 0 ? h.ColorsUsed : std::int64_t{1} << h.Bpp;
+        if (colors > 256) Invalid();
+        end += colors * h.EntrySize;
+    }
+    return end;
+}
+
+// Qt's reader takes whatever a header claims and silently leaves a short file's missing rows
+// blank; so the header is checked against the file's length before Qt sees it. What Qt would
+// allocate for it is left to Qt's limit.
+void CheckHeader(const THeader& h, std::int64_t size) {
+    if (h.Planes != 1) Invalid();
+    if (h.Bpp != 1 && h.Bpp != 4 && h.Bpp != 8 && h.Bpp != 16 && h.Bpp != 24 && h.Bpp != 32) Invalid();
+    const bool rle = IsRle(h);
+    if (h.Compression != CompressNone && !rle && !IsBitFields(h)) Invalid();
+    // A negative height is a top-down picture; run-length data is always bottom-up.
+    if (h.Width <= 0 || h.Height == 0 || (rle && h.Height < 0)) Invalid();
+
+    const std::int64_t tableEnd = TableEnd(h);
+    if (tableEnd >= size || h.PixelOffset > size) Invalid();
+    // Like Qt, an offset pointing into the headers means "right after them".
+    const std::int64_t data = size - std::max(h.PixelOffset, tableEnd);
+    const std::int64_t rows = h.Height < 0 ? -h.Height : h.Height;
+    // A run covers at most 255 pixels of one row in two bytes; data too short to cover every
+    // pixel leaves most of the picture undefined. Divided, since rows times a row can pass 2^63.
+    const std::int64_t perRow = rle ? (h.Width + 254) / 255 * 2 : (h.Width * h.Bpp + 31) / 32 * 4;
+    if (data / rows < perRow) Invalid();
+}
+
+// Reads the file to its end, or to one byte past MaxFileSize, whichever comes first; `size` is
+// what fstat said, which a file that grows meanwhile (or a file of /proc, which says 0)
+// outgrows. False on a read error.
+bool ReadAll(QFile& file, qint64 size, QByteArray& bytes) {
     bytes.resize(static_cast<qsizetype>(std::min(size, MaxFileSize) + 1));
     qsizetype have = 0;
     while (have <= MaxFileSize) {
@@ -140,7 +135,7 @@ bool ReadAll(int fd, qint64 size, QByteArray& bytes) {
 }  // namespace
 
 QImage DecodeBitmap(const QByteArray& bytes) {
-    CheckHeader(bytes);
+    CheckHeader(ReadHeader(bytes), bytes.size());
 
     QByteArray copy = bytes;  // shared, not copied: QBuffer only reads it
     QBuffer buffer(&copy);
@@ -149,6 +144,7 @@ QImage DecodeBitmap(const QByteArray& bytes) {
     QImageReader reader(&buffer, "bmp");
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
+    QImageReader::setAllocationLimit(AllocationLimitMb);
     QImage image = reader.read();
     if (image.isNull()) Invalid();
     // As Qt reads it: an indexed picture stays indexed, a quarter of its 32-bit size. Those who
@@ -162,15 +158,19 @@ QImage LoadBitmapFile(const QString& fileName) {
     // (a FIFO would wait for a writer), and what was opened is then looked
     // at: only a regular file is read. A look by name before the open could
     // see a file that is no longer there when the open comes.
-    const TDescriptor file(
-        ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.Fd < 0) throw cannotOpen();
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) throw cannotOpen();
+    QFile file;  // owns the descriptor once it has taken it
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw cannotOpen();
+    }
     struct stat info {};
-    if (::fstat(file.Fd, &info) != 0 || !S_ISREG(info.st_mode)) throw cannotOpen();
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) throw cannotOpen();
     // Larger than any picture within the limits; do not read it all.
     if (info.st_size > MaxFileSize) Invalid();
     QByteArray bytes;
-    if (!ReadAll(file.Fd, info.st_size, bytes)) throw cannotOpen();
+    if (!ReadAll(file, info.st_size, bytes)) throw cannotOpen();
     if (bytes.size() > MaxFileSize) Invalid();
     return DecodeBitmap(bytes);
 }

@@ -72,6 +72,38 @@ TEST(GravityTick, FloorCountsAsEarth) {
     EXPECT_EQ(state.Board, StateWithBoard(rows).Board) << "the floor holds the boulders tick after tick";
 }
 
+// The same along the whole floor, so that a look one row past the board shows in every column:
+// whatever lies beyond it, it is not earth in all thirty. The whole state is compared, so that a
+// write past the board shows too.
+TEST(GravityTick, FloorCountsAsEarthInEveryColumn) {
+    const std::string full(BoardCols, 'o'), falling(BoardCols, 'v'), gap(BoardCols, '.');
+    const struct {
+        const char* What;
+        std::vector<std::string> Before, After;  // the bottom rows; the rest is earth
+    } cases[] = {
+        {"resting boulders on the floor stay", {full}, {full}},
+        {"falling boulders on the floor come to rest", {falling}, {full}},
+        {"boulders falling into the bottom row rest there", {full, gap}, {gap, full}},
+        {"falling boulders over resting ones on the floor keep falling", {falling, full}, {falling, full}},
+    };
+    for (const auto& c : cases) {
+        auto bottom = [](const std::vector<std::string>& last) {
+            std::vector<std::string> rows(BoardRows - last.size(), "#");
+            rows.insert(rows.end(), last.begin(), last.end());
+            return rows;
+        };
+        TGameState state = StateWithBoard(bottom(c.Before));
+        const TGameState expected = StateWithBoard(bottom(c.After));
+        TFakeWindow window;
+        for (int tick = 1; tick <= 3; ++tick) {
+            GravityTick(state, window);
+            EXPECT_EQ(state.Board, expected.Board) << c.What << ", tick " << tick;
+            EXPECT_TRUE(state == expected) << c.What << ", tick " << tick << ": a value past the board changed";
+        }
+        EXPECT_EQ(Crushes(window), 0) << c.What;
+    }
+}
+
 TEST(GravityTick, BoardsWithoutLooseBouldersAreUnchanged) {
     TGameState start;  // all empty before the first level
     TGameState earth = StateWithBoard({"P*E", "W#o"});

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -65,12 +66,13 @@ TBitmapLayout Paletted(std::uint16_t bpp, int w, int h) {
     return s;
 }
 
-QByteArray CornerBitmap(std::uint16_t bpp, int w = 5, int h = 3, int heightSign = 1) {
-    TBitmapLayout s = Paletted(bpp, w, h * heightSign);
-    if (bpp > 8) s.palette.clear();
+// The corner picture in any layout: palette indices up to 8 bits, 5-5-5 at 16 and 8-8-8 above,
+// which are also what the colour masks of a bit-field layout must say.
+QByteArray CornerBitmap(const TBitmapLayout& s) {
+    const int w = s.width, h = std::abs(s.height);
     return test::BuildBitmap(s, [&](int x, int y) -> std::uint32_t {
         const QRgb c = CornerColor(x, y, w, h);
-        switch (bpp) {
+        switch (s.bpp) {
         case 4:
         case 8: return c == TopLeft ? 1 : c == TopRight ? 2 : c == BottomLeft ? 3 : c == BottomRight ? 4 : 0;
         case 16:  // 5-5-5
@@ -78,6 +80,12 @@ QByteArray CornerBitmap(std::uint16_t bpp, int w = 5, int h = 3, int heightSign 
         default: return c & 0xFFFFFF;
         }
     });
+}
+
+QByteArray CornerBitmap(std::uint16_t bpp, int w = 5, int h = 3, int heightSign = 1) {
+    TBitmapLayout s = Paletted(bpp, w, h * heightSign);
+    if (bpp > 8) s.palette.clear();
+    return CornerBitmap(s);
 }
 
 QRgb Reduce555(QRgb c) {
@@ -227,13 +235,58 @@ TEST(DecodeBitmap, RejectsAHugeClaimWithoutAllocatingIt) {
     EXPECT_EQ(DecodeError(test::BuildRleBitmap(rle, QByteArray("\x00\x01", 2))), NotValid);
 }
 
+// Qt on its own would return a half-blank picture for a short file. A file cut by a few bytes
+// must fail whatever lies between the headers and the pixels: a colour table, or the colour
+// masks that follow a 40-byte header of bit fields; and also where the pixel offset points into
+// the headers, which Qt reads as "right after them", so only the length of what lies there
+// tells where the pixels start.
 TEST(DecodeBitmap, RejectsEveryCutOfAFile) {
-    // Qt on its own would return a half-blank picture for a short file.
-    for (std::uint16_t bpp : std::initializer_list<std::uint16_t>{1, 4, 8, 16, 24, 32}) {
-        const QByteArray whole = CornerBitmap(bpp, 6, 4);
-        ASSERT_EQ(DecodeError(whole), std::nullopt) << bpp;
+    const struct {
+        const char* What;
+        std::uint16_t Bpp;
+        std::uint32_t InfoSize;
+        bool BitFields;
+        bool OffsetAfterInfo;  // the pixel offset points just past the info header
+    } layouts[] = {
+        {"1 bit", 1, 40, false, false},
+        {"4 bits", 4, 40, false, false},
+        {"8 bits", 8, 40, false, false},
+        {"8 bits, offset into the colour table", 8, 40, false, true},
+        {"8 bits, old header", 8, 12, false, false},
+        {"16 bits", 16, 40, false, false},
+        {"24 bits", 24, 40, false, false},
+        {"32 bits", 32, 40, false, false},
+        {"16 bits, masks after the header", 16, 40, true, false},
+        {"32 bits, masks after the header", 32, 40, true, false},
+        {"16 bits, masks after the header, offset onto them", 16, 40, true, true},
+        {"32 bits, masks after the header, offset onto them", 32, 40, true, true},
+        {"16 bits, masks in a V4 header", 16, 108, true, false},
+        {"32 bits, masks in a V4 header", 32, 108, true, false},
+        {"16 bits, masks in a V5 header", 16, 124, true, false},
+        {"32 bits, masks in a V5 header", 32, 124, true, false},
+        {"24 bits, V5 header", 24, 124, false, false},
+    };
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(l.What);
+        TBitmapLayout s = Paletted(l.Bpp, 6, 4);
+        if (l.Bpp > 8) s.palette.clear();
+        if (l.InfoSize == 12) s.palette.resize(256);  // the old header has no colour count
+        s.infoSize = l.InfoSize;
+        if (l.BitFields) {
+            s.compression = 3;
+            if (l.Bpp == 16)
+                s.masks[0] = 0x7C00, s.masks[1] = 0x03E0, s.masks[2] = 0x001F;
+            else
+                s.masks[0] = 0xFF0000, s.masks[1] = 0x00FF00, s.masks[2] = 0x0000FF;
+        }
+        const QByteArray built = CornerBitmap(s);
+        QByteArray whole = built;
+        if (l.OffsetAfterInfo) test::Put32(whole, test::at::PixelOffset, 14 + l.InfoSize);
+        ASSERT_EQ(DecodeError(whole), std::nullopt);
+        ASSERT_EQ(DecodeBitmap(whole), DecodeBitmap(built)) << "the offset into the headers reads the same pixels";
+        if (l.Bpp > 1) ExpectCorners(DecodeBitmap(whole), 6, 4, l.Bpp == 16);  // one bit has no room for corners
         for (qsizetype size = 0; size < whole.size(); ++size)
-            EXPECT_EQ(DecodeError(whole.left(size)), NotValid) << bpp << " bits cut to " << size;
+            EXPECT_EQ(DecodeError(whole.left(size)), NotValid) << "cut to " << size << " of " << whole.size();
     }
 }
 

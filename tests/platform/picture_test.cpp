@@ -15,10 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -233,6 +235,25 @@ TEST(DecodeBitmap, RejectsAHugeClaimWithoutAllocatingIt) {
     EXPECT_EQ(DecodeError(test::BuildRleBitmap(rle, QByteArray("\x00\x01", 2))), NotValid);
     rle.width = rle.height = 3000;  // within limits, yet two bytes cannot describe it
     EXPECT_EQ(DecodeError(test::BuildRleBitmap(rle, QByteArray("\x00\x01", 2))), NotValid);
+
+    // Runs that do cover every pixel: a small file for a big picture. Drawn, it takes 32 bits a
+    // pixel, which is what the limit counts: 8192 x 4096 is the largest allowed.
+    auto fullRuns = [](int width, int height) {
+        QByteArray runs;
+        for (int row = 0; row < height; ++row) {
+            for (int left = width; left > 0; left -= 255)
+                runs.append(static_cast<char>(std::min(left, 255))).append('\x01');
+            runs.append(2, '\0');  // end of the row
+        }
+        return runs.append("\x00\x01", 2);
+    };
+    for (const auto& [width, height, allowed] : {std::tuple{8192, 4096, true}, std::tuple{8192, 4097, false}}) {
+        rle.width = width;
+        rle.height = height;
+        EXPECT_EQ(DecodeError(test::BuildRleBitmap(rle, fullRuns(width, height))),
+                  allowed ? std::nullopt : std::optional(NotValid))
+            << width << " x " << height;
+    }
 }
 
 // Qt on its own would return a half-blank picture for a short file. A file cut by a few bytes

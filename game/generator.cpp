@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #include "game/generator.h"
 
-#include <array>
 #include <cassert>
 
 #include "game/divider.h"
@@ -65,14 +64,6 @@ namespace {
 // product.
 constexpr TRandomJump ColumnStep = RandomJump(1), PlacementStep = RandomJump(2);
 
-// Where each row starts in the cells: a look-up here takes a third off the worst generation,
-// whose placements are bound by the processor's multiplier.
-constexpr std::array<std::uint16_t, BoardRows> RowStart = [] {
-    std::array<std::uint16_t, BoardRows> starts{};
-    for (std::size_t r = 0; r < starts.size(); ++r) starts[r] = static_cast<std::uint16_t>(r * BoardCols);
-    return starts;
-}();
-
 // `count` placements of one code in the top-left `rows` by `cols` cells, stopping once every cell
 // there holds it: the rest could only write the code again, so their draws are skipped in one
 // jump. Exact only because the phase writes a single code; with a mix of codes the last write
@@ -90,7 +81,8 @@ void PlacePhase(TGameState& state, TRandomSource& random, std::int32_t rows, std
         const std::uint32_t col = colCount.Mod(RandomDraw(ColumnStep(x)));
         x = PlacementStep(x);
         const std::uint32_t row = rowCount.Mod(RandomDraw(x));
-        std::int32_t& cell = state.Board.Cells[RowStart[row] + col];
+        // In unsigned arithmetic: the signed index of TBoard::At costs this loop a quarter.
+        std::int32_t& cell = state.Board.Cells[row * BoardCols + col];
         open -= cell != code;
         cell = code;
     }

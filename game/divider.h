@@ -8,7 +8,7 @@
 namespace grimstol {
 
 // The remainder of a draw v < 2^31 by d from 9 to 32 with a product in place of a division: the
-// two divisions of each placement would cost the slowest generation known a third more time,
+// two divisions of each placement would cost the slowest generation known over a quarter more,
 // past what a new level may take. With m = ceil(2^36 / d) = (2^36 + e) / d where
 // 0 <= e < d, v * m / 2^36 exceeds v / d by v * e / (d * 2^36) < 2^-5 <= 1 / d, too little to
 // reach the next integer, so the quotient (v * m) >> 36 is exact; and d > 8 keeps v * m below

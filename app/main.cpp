@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include <fcntl.h>
 
@@ -41,22 +42,29 @@ int main(int argc, char** argv) {
     int qtArgc = argc > 0 ? 1 : 0;
     TApplication application(qtArgc, argv);
     application.LoadTranslations();
+    // A start that failed does not report success.
+    int status = EXIT_SUCCESS;
     try {
         Application->Initialize();
         Application->CreateForm(Form1, GameState, RandomSource);
         SetGameIconAfterFirstPaint(*Form1);
         Application->Run();
+    } catch (const std::bad_alloc&) {
+        // A box needs memory too.
+        EndForLackOfMemory();
     } catch (const Exception& e) {
         Application->ShowException(e.Message());
+        status = EXIT_FAILURE;
     } catch (...) {
         Application->ShowException(QString());
+        status = EXIT_FAILURE;
     }
     // Qt 6.4's Wayland plugin can deadlock while it takes its connection down (its last event
     // thread waits for a read that never comes), which would leave the process behind its closed
     // window. Nothing is left to do, so the program ends here.
     if (QGuiApplication::platformName() == QLatin1String("wayland")) {
         std::fflush(nullptr);
-        std::_Exit(0);
+        std::_Exit(status);
     }
-    return 0;
+    return status;
 }

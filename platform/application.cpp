@@ -6,7 +6,6 @@
 #include "platform/errors.h"
 #include "platform/forms.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -16,14 +15,23 @@
 #include <QScopedValueRollback>
 #include <QTranslator>
 
+#include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include <langinfo.h>
-#include <unistd.h>
+#include <exception>
+#include <initializer_list>
+#include <new>
 #include <utility>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 namespace grimstol {
 
@@ -41,42 +49,79 @@ struct TStartMessage {
 QtMessageHandler OuterHandler = nullptr;
 std::vector<TStartMessage>* StartMessages = nullptr;
 QString ProgramName;
+// The program's name for the lines written where nothing may be allocated.
+char ProgramNameBytes[64] = "grimstol";
 
-// What the C library's and the display libraries' own lines said while Qt
-// opened the display (libwayland writes straight to standard error): held
-// back, and given out as they were once the display is open.
-int SavedStderr = -1;
-std::FILE* HeldStderr = nullptr;
-
-void HoldStderr() {
-    std::fflush(stderr);
-    SavedStderr = dup(STDERR_FILENO);
-    HeldStderr = SavedStderr >= 0 ? std::tmpfile() : nullptr;
-    if (HeldStderr) {
-        dup2(fileno(HeldStderr), STDERR_FILENO);
-    } else if (SavedStderr >= 0) {
-        close(SavedStderr);
-        SavedStderr = -1;
+// Written with write(2) alone, from what is already there: nothing that can fail for lack of
+// memory, and a reader that has gone only drops the line.
+void WriteLine(std::initializer_list<const char*> parts) {
+    iovec pieces[8];
+    int count = 0;
+    for (const char* part : parts) {
+        if (count == 8) break;
+        pieces[count++] = {const_cast<char*>(part), std::strlen(part)};
     }
+    (void)::writev(STDERR_FILENO, pieces, count);
 }
 
-// Standard error back where it was; what was held goes out there when shown.
-void ReleaseStderr(bool shown) {
-    if (!HeldStderr) return;
-    std::fflush(stderr);
-    dup2(SavedStderr, STDERR_FILENO);
-    close(SavedStderr);
-    if (shown) {
-        QFile held;
-        if (held.open(fileno(HeldStderr), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) && held.seek(0)) {
-            const QByteArray lines = held.readAll();
-            std::fwrite(lines.constData(), 1, static_cast<std::size_t>(lines.size()), stderr);
-            std::fflush(stderr);
-        }
+// The error being handled, named in one line from what it already holds, and the end.
+[[noreturn]] void EndWith(const char* what) noexcept {
+    const char* text = "(no message)";
+    if (std::current_exception()) {
+        try {
+            throw;
+        } catch (const std::bad_alloc&) {
+            EndForLackOfMemory();
+        } catch (const std::exception& e) {
+            if (*e.what()) text = e.what();
+        } catch (...) {}
     }
-    std::fclose(HeldStderr);
-    HeldStderr = nullptr;
-    SavedStderr = -1;
+    WriteLine({ProgramNameBytes, ": ", what, ", the program ends: ", text, "\n"});
+    std::_Exit(EXIT_FAILURE);
+}
+
+[[noreturn]] void EndUncaught() noexcept { EndWith("an error was not handled"); }
+
+// Qt's start opens several descriptors at a time besides the standard three (the plugins, the
+// display's connection, the event loop's wakeup; seven at most under X11), and GLib ends the
+// program with a trap when it gets none.
+constexpr int StartDescriptors = 7;
+
+bool DescriptorsShort() {
+    int taken[StartDescriptors];
+    int count = 0;
+    while (count < StartDescriptors && (taken[count] = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0) ++count;
+    const bool shortOfThem = count < StartDescriptors && (errno == EMFILE || errno == ENFILE);
+    while (count > 0) ::close(taken[--count]);
+    return shortOfThem;
+}
+
+QString DescriptorShortage() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        return QStringLiteral("too few file descriptors (at most %1 open)").arg(limit.rlim_cur);
+    return QStringLiteral("too few file descriptors");
+}
+
+// Under a limit on the address space: Qt's start maps about 30 MB beyond what is mapped before it
+// (the platform plugin and its libraries, two threads' stacks, the image shared with the X
+// server). Short of that it fails part of the way: a thread that cannot start leaves the start
+// waiting for it for ever, an image the X server cannot share leaves the window unpainted. So a
+// little more than that must be free.
+bool MemoryShort() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
+    constexpr std::size_t needed = std::size_t{40} << 20;
+    void* mapped = ::mmap(nullptr, needed, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapped == MAP_FAILED) return true;
+    ::munmap(mapped, needed);
+    return false;
+}
+
+QString MemoryShortage() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_AS, &limit);
+    return QStringLiteral("out of memory (the address space is limited to %1 kB)").arg(limit.rlim_cur / 1024);
 }
 
 QString Variable(const char* name) {
@@ -107,16 +152,23 @@ QString WhyNot(const QString& plugin, bool missing) {
 // One line instead of Qt's report and its abort: why each display Qt tried
 // could not be opened, in the order Qt tried them.
 [[noreturn]] void CannotOpenDisplay() {
-    ReleaseStderr(false);
     static const QRegularExpression missing(QStringLiteral("Could not find the Qt platform plugin \"([^\"]+)\""));
     static const QRegularExpression failed(QStringLiteral("Could not load the Qt platform plugin \"([^\"]+)\""));
     QStringList causes;
-    for (const TStartMessage& message : *StartMessages) {
-        for (const auto& [pattern, isMissing] : {std::pair{&missing, true}, std::pair{&failed, false}}) {
-            const QRegularExpressionMatch match = pattern->match(message.Text);
-            if (!match.hasMatch()) continue;
-            const QString cause = WhyNot(match.captured(1), isMissing);
-            if (!causes.contains(cause)) causes << cause;
+    // Short of descriptors or memory, a plugin that is there reads as missing, a display that
+    // is there as gone.
+    if (DescriptorsShort()) {
+        causes << DescriptorShortage();
+    } else if (MemoryShort()) {
+        causes << MemoryShortage();
+    } else {
+        for (const TStartMessage& message : *StartMessages) {
+            for (const auto& [pattern, isMissing] : {std::pair{&missing, true}, std::pair{&failed, false}}) {
+                const QRegularExpressionMatch match = pattern->match(message.Text);
+                if (!match.hasMatch()) continue;
+                const QString cause = WhyNot(match.captured(1), isMissing);
+                if (!causes.contains(cause)) causes << cause;
+            }
         }
     }
     if (causes.isEmpty()) causes << QStringLiteral("no Qt platform plugin could start");
@@ -127,29 +179,52 @@ QString WhyNot(const QString& plugin, bool missing) {
     std::_Exit(1);
 }
 
-void StartHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    StartMessages->push_back({type, context.category, context.file, context.function, context.line, text});
-    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) CannotOpenDisplay();
-    if (type == QtFatalMsg) OuterHandler(type, context, text);
+// Asked to stop at a warning, Qt aborts right after the handler: nothing may wait.
+bool WarningsFatal() {
+    return qEnvironmentVariableIsSet("QT_FATAL_WARNINGS") || qEnvironmentVariableIsSet("QT_FATAL_CRITICALS");
 }
 
-// The message, or a word that there is none.
-QString ErrorText(const std::exception_ptr& error) {
-    const QString message = ErrorMessage(error);
-    return message.isEmpty() ? QStringLiteral("(no message)") : message;
+// What Qt says while a platform plugin fails to open its display: the one line replaces it
+// when none opens, and it goes out as usual once one has.
+bool AboutThePlatform(const QMessageLogContext& context, const QString& text) {
+    return (context.category && std::strncmp(context.category, "qt.qpa.", 7) == 0) ||
+           text.startsWith(QLatin1String("Failed to create wl_display"));
+}
+
+void StartHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) CannotOpenDisplay();
+    if (type == QtFatalMsg || WarningsFatal() || !AboutThePlatform(context, text)) {
+        OuterHandler(type, context, text);
+        return;
+    }
+    StartMessages->push_back({type, context.category, context.file, context.function, context.line, text});
 }
 
 }  // namespace
 
 TDisplayGuard::TDisplayGuard(const char* program) {
     ProgramName = program ? QFileInfo(QString::fromLocal8Bit(program)).fileName() : QStringLiteral("grimstol");
+    const QByteArray name = ProgramName.toLocal8Bit().left(sizeof ProgramNameBytes - 1);
+    std::memcpy(ProgramNameBytes, name.constData(), static_cast<std::size_t>(name.size()) + 1);
+    // A window program's messages are for whoever reads them; a reader that has gone must not
+    // end the game.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Whatever escapes outside every handler: a line, not an abort. Memory that runs out ends
+    // the program where it ran out: unwinding from there would take down objects half made.
+    std::set_terminate(EndUncaught);
+    std::set_new_handler(EndForLackOfMemory);
+    const bool descriptorsShort = DescriptorsShort();
+    if (descriptorsShort || MemoryShort()) {
+        const QString line = QStringLiteral("%1: cannot start: %2\n")
+                                 .arg(ProgramName, descriptorsShort ? DescriptorShortage() : MemoryShortage());
+        std::fputs(line.toLocal8Bit().constData(), stderr);
+        std::exit(EXIT_FAILURE);
+    }
     StartMessages = new std::vector<TStartMessage>;
-    HoldStderr();
     OuterHandler = qInstallMessageHandler(StartHandler);
 }
 
 void TDisplayGuard::DisplayOpened() {
-    ReleaseStderr(true);
     qInstallMessageHandler(OuterHandler);
     for (const TStartMessage& message : *StartMessages) {
         if (message.Type == QtFatalMsg) continue;
@@ -184,8 +259,6 @@ QString ErrorMessage(const std::exception_ptr& error) {
 TApplication::TApplication(int& argc, char** argv)
     : TDisplayGuard(argc > 0 ? argv[0] : nullptr), QApplication(argc, argv) {
     DisplayOpened();
-    // Qt reads no font before the first text is measured: still in time.
-    UseFontConfiguration();
     // Qt's text is UTF-8 under any locale, but Xlib encodes the legacy window
     // title (WM_NAME) in the C library's character set: under the POSIX
     // locale it would turn every Cyrillic title into garbage. Only the
@@ -259,13 +332,14 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        const QString line = QStringLiteral("%1: an error escaped the event loop, the program ends: %2\n")
-                                 .arg(ProgramName, ErrorText(std::current_exception()));
-        std::fputs(line.toLocal8Bit().constData(), stderr);
-        std::fflush(stderr);
         // Not back into Qt, and no destructors run on a state nobody can vouch for.
-        std::_Exit(EXIT_FAILURE);
+        EndWith("an error escaped the event loop");
     }
+}
+
+void EndForLackOfMemory() noexcept {
+    WriteLine({ProgramNameBytes, ": out of memory, the program ends\n"});
+    std::_Exit(EXIT_FAILURE);
 }
 
 }  // namespace grimstol

@@ -5,8 +5,6 @@
 // errors that escape event handlers and ends the program on request, or on
 // an error that escapes Qt's own dispatch.
 
-#include "platform/fontsetup.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -26,7 +24,8 @@ using TObject = QObject;
 
 // Held by TApplication ahead of QApplication: Qt aborts with a core dump when
 // it cannot open a display, and this turns that into one line on standard
-// error and exit status 1.
+// error and exit status 1, naming why; so does a start without the
+// descriptors Qt needs. A closed pipe on any output is ignored from here on.
 class TDisplayGuard {
 protected:
     explicit TDisplayGuard(const char* program);
@@ -34,8 +33,7 @@ protected:
     void DisplayOpened();
 };
 
-// The font configuration loads while QApplication opens the display.
-class TApplication : private TDisplayGuard, private TFontConfigurationLoad, public QApplication {
+class TApplication : private TDisplayGuard, public QApplication {
 public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;
@@ -86,7 +84,8 @@ public:
     // The last net. Every handler of ours catches in Dispatch, so an error
     // that gets here has unwound through Qt's own dispatch, which Qt does not
     // support: nobody can vouch for the state it left. The error is written on
-    // standard error and the program ends at once with status 1.
+    // standard error and the program ends at once with status 1, without
+    // allocating: the error may be that memory ran out.
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
@@ -112,6 +111,10 @@ private:
 extern TApplication* Application;
 
 QString TitleFromFileName(const QString& path);
+
+// One line on standard error that memory ran out, and the end with status 1: nothing is
+// allocated and nothing is taken down on the way.
+[[noreturn]] void EndForLackOfMemory() noexcept;
 
 // The message an error shows: an Exception's message, another error's what(),
 // an empty text for anything else.

@@ -4,7 +4,7 @@
 # The real program in a real X server: start it, see the welcome picture and the window's icon,
 # press Enter, see the board, move the player, press Enter again and answer the question box
 # with Escape, open the menu with a right click and leave through "Выход", which must end the
-# process with status 0.
+# process with status 0, having written nothing on standard error.
 #   run_e2e.sh GRIMSTOL BOARDSHOT ASSETDIR [--shot FILE] [--start-in DIR]
 # ASSETDIR holds the tile pictures the board is recognised by. The program starts in a copy of
 # them, or in DIR (a launcher finds its pictures itself). Exits 77 (skipped) without an X server.
@@ -28,8 +28,12 @@ xdpyinfo >/dev/null 2>&1 || fail "cannot reach $DISPLAY"
 
 copy_tiles "$ASSETS"
 [ -n "$START_IN" ] || START_IN="$WORK/tiles"
+# A runtime folder of its own, as a desktop session gives one: the whole round then writes nothing
+# on standard error.
+mkdir -m 700 "$WORK/runtime"
+export XDG_RUNTIME_DIR="$WORK/runtime"
 # Arguments are ignored by the game.
-start_game "$GAME" "$START_IN" --ignored -platform nonsense
+start_game "$GAME" "$START_IN" --ignored -platform nonsense 2>"$WORK/game.err"
 
 WID="$(timeout 20 xdotool search --sync --name '^Form1$' | head -n1)"
 [ -n "$WID" ] || fail "the window did not appear"
@@ -97,4 +101,6 @@ open_menu $((BOARD_X + 300)) $((BOARD_Y + 200))
 xdotool key Down Return
 
 expect_ended_well
+[ ! -s "$WORK/game.err" ] || fail "the program wrote on standard error:
+$(cat "$WORK/game.err")"
 echo "e2e: icon and welcome picture shown, Enter drew the board, $KEY moved the player, the question box closed on Escape, Выход ended the program with status 0"

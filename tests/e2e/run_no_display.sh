@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 # Started where no display can be opened, the program says why in one line on standard error and
-# ends with status 1, without a core dump: with no display named, with one that nobody serves,
+# ends with status 1, without a core dump (a library's own line may stand before it): with no display named, with one that nobody serves,
 # with a Wayland socket where no compositor listens, and with Qt's Wayland plugin missing.
 #   run_no_display.sh GRIMSTOL XCB_PLUGIN
 # XCB_PLUGIN is Qt's X11 platform plugin; the Wayland plugin, when installed, lies beside it.
@@ -13,7 +13,8 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 ulimit -c unlimited 2>/dev/null
 
 # run EXPECTED ENV-ARGUMENT...: EXPECTED is the whole line's cause, after the program's name;
-# the arguments are env's, its -u NAME before its NAME=VALUE.
+# the arguments are env's, its -u NAME before its NAME=VALUE. LIBRARY_SAYS is a line a library
+# writes itself before it (libwayland, on a missing runtime folder).
 run() {
     local expected="$1"
     shift
@@ -21,9 +22,13 @@ run() {
     local status=$?
     [ "$status" -eq 1 ] || fail "status $status, not 1 ($*): $(cat "$WORK/err")"
     [ ! -s "$WORK/out" ] || fail "wrote to standard output: $(cat "$WORK/out")"
-    [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "not one line on standard error ($*):
+    local lines=1
+    [ -n "${LIBRARY_SAYS:-}" ] && lines=2
+    [ "$(wc -l <"$WORK/err")" -eq "$lines" ] || fail "not $lines line(s) on standard error ($*):
 $(cat "$WORK/err")"
-    [ "$(cat "$WORK/err")" = "grimstol: cannot open the display: $expected" ] || fail "unexpected message ($*): $(cat "$WORK/err")"
+    [ -z "${LIBRARY_SAYS:-}" ] || [ "$(head -n1 "$WORK/err")" = "$LIBRARY_SAYS" ] || fail "not the library's line first ($*):
+$(cat "$WORK/err")"
+    [ "$(tail -n1 "$WORK/err")" = "grimstol: cannot open the display: $expected" ] || fail "unexpected message ($*): $(cat "$WORK/err")"
     ! ls "$WORK" | grep -q '^core' || fail "left a core file ($*)"
     cat "$WORK/err"
 }
@@ -37,7 +42,7 @@ if [ -e "$(dirname "$XCB_PLUGIN")/libqwayland-generic.so" ]; then
     run "no Wayland compositor at $WORK/wayland-9; no X display (the X server at :9876 refused the connection)" \
         DISPLAY=:9876 WAYLAND_DISPLAY=wayland-9 XDG_RUNTIME_DIR="$WORK"
     # The session says Wayland, and libwayland itself complains of the missing runtime folder.
-    run "no Wayland compositor at wayland-0 (XDG_RUNTIME_DIR not set); no X display (DISPLAY not set)" \
+    LIBRARY_SAYS="error: XDG_RUNTIME_DIR is invalid or not set in the environment." run "no Wayland compositor at wayland-0 (XDG_RUNTIME_DIR not set); no X display (DISPLAY not set)" \
         -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR XDG_SESSION_TYPE=wayland
 else
     echo "e2e: Qt's Wayland plugin is not installed here: the missing plugin is the only Wayland case"

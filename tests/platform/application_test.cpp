@@ -8,9 +8,15 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <cerrno>
+#include <cstddef>
 #include <functional>
+#include <limits>
+#include <new>
 #include <stdexcept>
 #include <utility>
+
+#include <unistd.h>
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
@@ -108,34 +114,72 @@ TEST(ErrorDisplay, OneBoxAtATime) {
 }
 
 // An error that no handler's own boundary caught has unwound through Qt: the last net names it on
-// standard error and ends the program with a failure, without a box.
+// standard error and ends the program with a failure, without a box. Memory that ran out is named
+// as such, and the line is written without allocating.
 TEST(ErrorDisplay, AnErrorReachingTheEventLoopEndsTheProgramWithAFailure) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct TThrower : QObject {
-        const char* Thrown = nullptr;
+        std::function<void()> Throw;
         bool event(QEvent* e) override {
             if (e->type() != QEvent::User) return QObject::event(e);
-            if (Thrown) throw EConvertError(QString::fromUtf8(Thrown));
-            throw 42;
+            Throw();
+            return true;
         }
     };
     const struct {
-        const char* Thrown;
+        std::function<void()> Throw;
         const char* Written;
     } cases[] = {
-        {"from an event", "test_platform: an error escaped the event loop, the program ends: from an event\n"},
-        {nullptr, "test_platform: an error escaped the event loop, the program ends: \\(no message\\)\n"},
+        {[] { throw EConvertError("from an event"); },
+         "(^|\n)test_platform: an error escaped the event loop, the program ends: from an event\n$"},
+        {[] { throw 42; },
+         "(^|\n)test_platform: an error escaped the event loop, the program ends: \\(no message\\)\n$"},
+        {[] { throw std::bad_alloc(); }, "(^|\n)test_platform: out of memory, the program ends\n$"},
     };
     for (const auto& c : cases) {
         const auto send = [&] {
             TBoxAnswerer answerer;  // a box would be answered, and the program go on
             TThrower thrower;
-            thrower.Thrown = c.Thrown;
+            thrower.Throw = c.Throw;
             QEvent event(QEvent::User);
             QCoreApplication::sendEvent(&thrower, &event);
         };
         EXPECT_EXIT(send(), ::testing::ExitedWithCode(1), c.Written);
     }
+}
+
+// Outside every handler too: an error nobody catches, and memory that runs out where nothing
+// catches it, end with one line and status 1 instead of an abort.
+TEST(ErrorDisplay, AnErrorNobodyCatchesEndsTheProgramWithALine) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        [] {
+            const std::function<void()> start = [] { throw std::runtime_error("at start"); };
+            [&]() noexcept { start(); }();
+        }(),
+        ::testing::ExitedWithCode(1), "(^|\n)test_platform: an error was not handled, the program ends: at start\n$");
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reports an allocation it cannot make itself";
+#else
+    EXPECT_EXIT(
+        [] {
+            // More than any machine has, asked for where no handler of ours is in between.
+            void* never = ::operator new(std::numeric_limits<std::size_t>::max() / 4);
+            ::operator delete(never);
+        }(),
+        ::testing::ExitedWithCode(1), "(^|\n)test_platform: out of memory, the program ends\n$");
+#endif
+}
+
+// A reader that has gone only makes the write fail: the program goes on.
+TEST(Application, WritingToAPipeNobodyReadsFailsWithoutEndingTheProgram) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    errno = 0;
+    EXPECT_EQ(::write(ends[1], "lost\n", 5), -1);
+    EXPECT_EQ(errno, EPIPE);
+    ::close(ends[1]);
 }
 
 TEST(Timer, TurningOnARunningTimerKeepsItsPeriod) {

@@ -191,8 +191,20 @@ bool AboutThePlatform(const QMessageLogContext& context, const QString& text) {
            text.startsWith(QLatin1String("Failed to create wl_display"));
 }
 
+// The platform's messages held so far, given out as they came.
+void GiveOutHeld() {
+    for (const TStartMessage& message : *StartMessages) {
+        const QMessageLogContext context(message.File.constData(), message.Line, message.Function.constData(),
+                                         message.Category.isNull() ? nullptr : message.Category.constData());
+        OuterHandler(message.Type, context, message.Text);
+    }
+    StartMessages->clear();
+}
+
 void StartHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) CannotOpenDisplay();
+    // Qt ends at any other fatal message: what was held goes out before it.
+    if (type == QtFatalMsg) GiveOutHeld();
     if (type == QtFatalMsg || WarningsFatal() || !AboutThePlatform(context, text)) {
         OuterHandler(type, context, text);
         return;
@@ -226,12 +238,7 @@ TDisplayGuard::TDisplayGuard(const char* program) {
 
 void TDisplayGuard::DisplayOpened() {
     qInstallMessageHandler(OuterHandler);
-    for (const TStartMessage& message : *StartMessages) {
-        if (message.Type == QtFatalMsg) continue;
-        const QMessageLogContext context(message.File.constData(), message.Line, message.Function.constData(),
-                                         message.Category.isNull() ? nullptr : message.Category.constData());
-        OuterHandler(message.Type, context, message.Text);
-    }
+    GiveOutHeld();
     delete StartMessages;
     StartMessages = nullptr;
 }

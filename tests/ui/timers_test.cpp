@@ -9,10 +9,14 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
-#include <cmath>
+#include <cstdint>
+#include <vector>
 
+#include "game/wrap.h"
 #include "harness.h"
+#include "tests/support/board_text.h"
 
 namespace grimstol {
 namespace {
@@ -21,47 +25,59 @@ struct TWindowTimers : ::testing::Test, TWindowFixture {
     TTileFolder Tiles;
 };
 
+// When each effect was first seen, in ms since the start.
+struct TRhythm {
+    const char* What;
+    int Period;  // ms
+    std::vector<qint64> Seen;
+};
+
 TEST_F(TWindowTimers, TickAtTheirPeriodsOverRealTime) {
-    // A boulder in column 0 with nothing below it falls one row per gravity tick.
-    StartLevelOn({"o..P", "."});
+    // A level as the player starts it, the timers left as they run: one that was given its
+    // period after it started must run at that period too.
+    Form->N3->Click();
+    // A boulder in column 0 with nothing below it falls one row per gravity tick; nothing else on
+    // the board moves.
+    State.Board = BoardFromText({"o..P", "."});
     for (int row = 1; row < BoardRows; ++row) State.Board.At(row, 0) = ctEmpty;
-    State.TimeLeft = 1000;
-    State.MovesUsed = 0;
-    State.SpreadOffset = SpreadOffsetMin;
-    // Every frame writes the score; raised after each write, the next frame must write it anew.
-    long frames = 0;
-    QObject::connect(Form->Edit4, &QLineEdit::textChanged, [&] {
-        ++frames;
-        ++State.Score;
-    });
+    State.PlayerRow = 0;
+    State.PlayerCol = 3;
 
+    TRhythm frame{"frame", 50, {}}, gravity{"gravity", 500, {}}, clockTick{"clock", 1000, {}}, drift{"drift", 1000, {}};
     QElapsedTimer clock;
-    for (TTimer* timer : {Form->Timer1, Form->Timer2, Form->Timer3, Form->Timer4}) timer->SetEnabled(true);
     clock.start();
-    // A quarter period past the third second: a tick late by less than that is still counted.
+    // Every frame writes the score; raised after each write, the next frame must write it anew.
+    QObject::connect(Form->Edit4, &QLineEdit::textChanged, [&] {
+        frame.Seen.push_back(clock.elapsed());
+        State.Score = WrapAdd(State.Score, 1);
+    });
+    TBoard board = State.Board;
+    std::int32_t timeLeft = State.TimeLeft, spreadOffset = State.SpreadOffset;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        if (State.Board != board) gravity.Seen.push_back(now);
+        if (State.TimeLeft != timeLeft) clockTick.Seen.push_back(now);
+        if (State.SpreadOffset != spreadOffset) drift.Seen.push_back(now);
+        board = State.Board;
+        timeLeft = State.TimeLeft;
+        spreadOffset = State.SpreadOffset;
+    });
+    poll.start(1);
+    // Long enough for three ticks of a one-second timer whatever its phase.
     QTest::qWait(3250);
-    StopTimers();
-    const double elapsed = static_cast<double>(clock.elapsed());
+    poll.stop();
 
-    int fallen = 0;  // the boulder's row now
-    while (fallen < BoardRows && State.Board.At(fallen, 0) == ctEmpty) ++fallen;
-    const struct {
-        const char* What;
-        long Ticks;
-        int Period;  // ms
-    } rhythms[] = {
-        {"frame", frames, 50},
-        {"gravity", fallen, 500},
-        {"clock", 1000 - State.TimeLeft, 1000},
-        {"drift", State.SpreadOffset - SpreadOffsetMin, 1000},
-    };
-    for (const auto& rhythm : rhythms) {
-        SCOPED_TRACE(rhythm.What);
-        const long due = static_cast<long>(std::floor(elapsed / rhythm.Period));
-        // Never early; on a loaded machine a tick may come late enough to be dropped, but a timer
-        // at twice or half its period is far outside these bounds.
-        EXPECT_LE(rhythm.Ticks, due + 1) << "in " << elapsed << " ms";
-        EXPECT_GE(rhythm.Ticks * 5, due * 3) << "in " << elapsed << " ms";
+    for (const TRhythm* rhythm : {&frame, &gravity, &clockTick, &drift}) {
+        SCOPED_TRACE(rhythm->What);
+        ASSERT_GE(rhythm->Seen.size(), 2U);
+        const double period = static_cast<double>(rhythm->Seen.back() - rhythm->Seen.front()) /
+                              static_cast<double>(rhythm->Seen.size() - 1);
+        // Never early; on a loaded machine a tick may come late, or be dropped, but a timer at
+        // twice or half its period is far outside these bounds.
+        EXPECT_GE(period, 0.8 * rhythm->Period) << rhythm->Seen.size() << " ticks";
+        EXPECT_LE(period, 1.5 * rhythm->Period) << rhythm->Seen.size() << " ticks";
     }
 }
 

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -71,11 +73,16 @@ TEST_F(TWindowTimers, TickAtTheirPeriodsOverRealTime) {
 
     for (const TRhythm* rhythm : {&frame, &gravity, &clockTick, &drift}) {
         SCOPED_TRACE(rhythm->What);
-        ASSERT_GE(rhythm->Seen.size(), 2U);
-        const double period = static_cast<double>(rhythm->Seen.back() - rhythm->Seen.front()) /
-                              static_cast<double>(rhythm->Seen.size() - 1);
-        // Never early; on a loaded machine a tick may come late, or be dropped, but a timer at
-        // twice or half its period is far outside these bounds.
+        if (rhythm->Seen.size() < 2) {
+            ADD_FAILURE() << rhythm->Seen.size() << " ticks in 3.25 s";
+            continue;
+        }
+        // The median gap: on a loaded machine a tick may come late or be dropped now and then,
+        // which moves the mean but not the median; a timer at the wrong period moves both.
+        std::vector<qint64> gaps;
+        for (std::size_t i = 1; i < rhythm->Seen.size(); ++i) gaps.push_back(rhythm->Seen[i] - rhythm->Seen[i - 1]);
+        std::sort(gaps.begin(), gaps.end());
+        const auto period = static_cast<double>(gaps[gaps.size() / 2]);
         EXPECT_GE(period, 0.8 * rhythm->Period) << rhythm->Seen.size() << " ticks";
         EXPECT_LE(period, 1.5 * rhythm->Period) << rhythm->Seen.size() << " ticks";
     }

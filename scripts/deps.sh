@@ -17,9 +17,9 @@ GRIMSTOL_TEST_PACKAGES="$GRIMSTOL_PLAY_PACKAGES
   clang libclang-rt-14-dev clang-format clang-tidy git
   dpkg-dev file lintian desktop-file-utils appstream man-db"
 
-# grimstol_install_missing "PACKAGES": installs those not installed yet with apt-get (as root, or
-# through sudo when it asks no password). Without either it names what is missing and how to
-# install it, and stops.
+# grimstol_install_missing "PACKAGES": installs those not installed yet with apt-get: as root, or
+# through sudo when it asks no password or when a terminal can answer its password prompt.
+# Otherwise it names what is missing and what to run, and stops.
 grimstol_install_missing() {
     local wanted="$1" missing="" p
     if ! command -v dpkg-query >/dev/null 2>&1; then
@@ -33,12 +33,18 @@ grimstol_install_missing() {
     [ -z "$missing" ] && return 0
     local apt="apt-get"
     if [ "$(id -u)" -ne 0 ]; then
-        if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+        local sudo=""
+        command -v sudo >/dev/null 2>&1 && sudo=sudo
+        if [ -n "$sudo" ] && sudo -n true 2>/dev/null; then
+            apt="sudo apt-get"
+        elif [ -n "$sudo" ] && [ -t 0 ] && [ -t 2 ]; then
+            echo "These Debian packages are missing:$missing" >&2
+            echo "Installing them needs root: sudo asks for your password." >&2
+            sudo -v || grimstol_say_how_to_install "$missing" "$sudo"
             apt="sudo apt-get"
         else
             echo "These Debian packages are missing:$missing" >&2
-            echo "Install them as root with:  apt-get install -y --no-install-recommends$missing" >&2
-            exit 1
+            grimstol_say_how_to_install "$missing" "$sudo"
         fi
     fi
     echo "Installing missing packages:$missing"
@@ -46,6 +52,19 @@ grimstol_install_missing() {
     $apt update -qq || { echo "apt-get update failed" >&2; exit 1; }
     # shellcheck disable=SC2086
     $apt install -y --no-install-recommends $missing || { echo "Installing$missing failed" >&2; exit 1; }
+}
+
+# grimstol_say_how_to_install " PACKAGES" [sudo]: the commands that install them, then a stop.
+grimstol_say_how_to_install() {
+    if [ -n "${2:-}" ]; then
+        echo "Install them with:  sudo apt-get install -y --no-install-recommends$1" >&2
+        echo "or, where you may not use sudo, as root (su -) with:" >&2
+    else
+        echo "There is no sudo here. Install them as root (su -) with:" >&2
+    fi
+    echo "  apt-get install -y --no-install-recommends$1" >&2
+    echo "then run $0 again." >&2
+    exit 1
 }
 
 # grimstol_configure DIR [CMAKE-ARGS...]: configures DIR (under the source tree) with Ninja.

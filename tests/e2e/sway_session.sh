@@ -63,7 +63,20 @@ click() {
 
 input_of_type() { swaymsg -t get_inputs -r | jq -e --arg t "$1" 'any(.[]; .type == $t)' >/dev/null 2>&1; }
 
+# sway and its clients share their pictures through files in /dev/shm; where sway's user cannot
+# make one there (a chroot or container without a tmpfs on it), sway crashes at its first frame.
+shm_usable() {
+    # shellcheck disable=SC2016
+    as_sway_user sh -c 'f="$(mktemp /dev/shm/grimstol-sway.XXXXXX)" && rm -f "$f"' 2>/dev/null
+}
+
 start_sway() {
+    shm_usable || {
+        echo "e2e: SKIP: sway cannot allocate its buffers: /dev/shm is missing or its user cannot write there;" \
+            "give the machine a tmpfs on /dev/shm (a container: --tmpfs /dev/shm, or as root:" \
+            "mount -t tmpfs -o mode=1777 tmpfs /dev/shm)"
+        exit 77
+    }
     local xwayland=disable
     [ "$1" = xwayland ] && { xwayland=enable; shift; }
     local vpointer="$1"

@@ -160,7 +160,8 @@ game_windows() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | wc
 open_menu() {
     local before
     before="$(game_windows)"
-    xdotool mousemove --sync "$1" "$2" click 3
+    # --sync waits for the pointer to move, which it never does when it is already there.
+    xdotool mousemove "$(($1 + 1))" "$2" mousemove --sync "$1" "$2" click 3
     for _ in $(seq 50); do
         [ "$(game_windows)" -gt "$before" ] && return 0
         sleep 0.1

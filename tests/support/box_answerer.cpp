@@ -14,6 +14,14 @@
 
 namespace grimstol {
 
+namespace {
+int ExpectedScopes = 0;
+}  // namespace
+
+TBoxesExpected::TBoxesExpected() { ++ExpectedScopes; }
+TBoxesExpected::~TBoxesExpected() { --ExpectedScopes; }
+bool TBoxesExpected::Any() { return ExpectedScopes > 0; }
+
 TBoxAnswerer::TBoxAnswerer(std::deque<TAnswer> answers) : answers_(std::move(answers)) {
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });

@@ -19,6 +19,18 @@ namespace grimstol {
 
 enum TAnswer { anOk, anCancel, anEscape, anClose };
 
+// Boxes are expected while one of these lives. A box that opens while none does is one no test
+// asked for: the test's main fails the test there and then, naming the box, instead of letting
+// the box wait for an answer until the test's time runs out.
+class TBoxesExpected {
+public:
+    TBoxesExpected();
+    ~TBoxesExpected();
+    TBoxesExpected(const TBoxesExpected&) = delete;
+    TBoxesExpected& operator=(const TBoxesExpected&) = delete;
+    static bool Any();
+};
+
 struct TSeenBox {
     QString Title;
     QString Text;
@@ -47,6 +59,7 @@ public:
 private:
     void Poll();
     void Answer(QMessageBox* box);
+    TBoxesExpected expected_;
     std::deque<TAnswer> answers_;
     QPointer<QMessageBox> first_;
     bool firstBusy_ = false;

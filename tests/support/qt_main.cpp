@@ -3,15 +3,23 @@
 // Runs tests that need the application object, always under Qt's offscreen platform unless
 // GRIMSTOL_TEST_PLATFORM names another, and with none of the caller's Qt settings that change
 // scaling, fonts or style: the tests compare pixels and sizes. Test discovery runs the binary
-// at build time without a display, hence the default.
+// at build time without a display, hence the default. A box that opens while no test expects
+// one fails the running test at once, with the box's text, rather than waiting for an answer
+// until the test's time runs out.
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QEvent>
+#include <QMessageBox>
+#include <QObject>
 #include <QString>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/application.h"
+#include "tests/support/box_answerer.h"
 
 namespace {
 
@@ -34,12 +42,29 @@ void TakeNoQtSettingsFromTheCaller() {
     }
 }
 
+class TUnexpectedBoxes : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || grimstol::TBoxesExpected::Any()) return false;
+        const auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || !dialog->isWindow()) return false;
+        const auto* box = qobject_cast<const QMessageBox*>(dialog);
+        ADD_FAILURE() << "a box no test expects opened: \"" << (box ? box->text() : dialog->windowTitle()).toStdString()
+                      << '"';
+        // Answering it would let the program go on to boxes that may never stop coming.
+        std::fflush(nullptr);
+        std::_Exit(EXIT_FAILURE);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     DefaultHandler = qInstallMessageHandler(QuietHandler);
     TakeNoQtSettingsFromTheCaller();
     grimstol::TApplication application(argc, argv);
+    TUnexpectedBoxes watchdog;
+    application.installEventFilter(&watchdog);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -126,6 +126,7 @@ public:
     }
 
 private:
+    TBoxesExpected boxes_;  // answered by Poll
     TTileFolder tiles_;
     std::unique_ptr<TWindowFixture> window_;
     std::mt19937 rng_;

@@ -54,15 +54,15 @@ std::size_t TCanvas::PictureOf(const QImage& picture) {
     const qint64 key = picture.cacheKey();
     // A frame draws a handful of pictures, mostly the same one many times in a row.
     if (lastPicture_ >= pictures_.size() || pictures_[lastPicture_].Key != key) {
-        const auto found = std::find_if(pictures_.begin(), pictures_.end(),
-                                        [key](const TPicture& known) { return known.Key == key; });
+        const auto found =
+            std::find_if(pictures_.begin(), pictures_.end(), [key](const TPicture& known) { return known.Key == key; });
         lastPicture_ = static_cast<std::size_t>(found - pictures_.begin());
         if (found == pictures_.end()) {
             QImage rows = InDrawingFormat(picture);
             // Scaled once here, so that nothing is scaled when the window paints.
             if (ratio_ != 1)
-                rows = rows.scaled(qRound(rows.width() * ratio_), qRound(rows.height() * ratio_),
-                                   Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                rows = rows.scaled(qRound(rows.width() * ratio_), qRound(rows.height() * ratio_), Qt::IgnoreAspectRatio,
+                                   Qt::FastTransformation);
             pictures_.push_back({key, rows, false});
         }
     }

@@ -28,8 +28,10 @@ void TCanvas::SetArea(const QRect& clientRect) {
     const QSize size(static_cast<int>(std::ceil(area_.width() * ratio_)),
                      static_cast<int>(std::ceil(area_.height() * ratio_)));
     image_ = QImage(size.expandedTo(QSize(0, 0)), DrawingFormat);
-    image_.setDevicePixelRatio(ratio_);
     image_.fill(Qt::black);  // never shown before it is drawn on
+    bits_ = image_.bits();
+    stride_ = image_.bytesPerLine();
+    bounds_ = image_.rect();
     shown_ = QRegion();
     forgotten_ = QRegion();
     turns_.clear();
@@ -50,8 +52,7 @@ void TCanvas::EndBatch() {
     Apply();
 }
 
-std::size_t TCanvas::PictureOf(const QImage& picture) {
-    const qint64 key = picture.cacheKey();
+std::size_t TCanvas::PictureOf(const QImage& picture, qint64 key) {
     // A frame draws a handful of pictures, mostly the same one many times in a row.
     if (lastPicture_ >= pictures_.size() || pictures_[lastPicture_].Key != key) {
         const auto found =
@@ -63,24 +64,15 @@ std::size_t TCanvas::PictureOf(const QImage& picture) {
             if (ratio_ != 1)
                 rows = rows.scaled(qRound(rows.width() * ratio_), qRound(rows.height() * ratio_), Qt::IgnoreAspectRatio,
                                    Qt::FastTransformation);
-            pictures_.push_back({key, rows, false});
+            pictures_.push_back({key, rows, rows.constBits(), rows.bytesPerLine(), rows.size(), false});
         }
     }
     pictures_[lastPicture_].Used = true;
     return lastPicture_;
 }
 
-void TCanvas::Draw(int x, int y, const QImage& picture) {
-    if (picture.isNull()) return;
-    if (batch_ == 0) {
-        const TCanvasBatch one(*this);
-        Draw(x, y, picture);
-        return;
-    }
-    const std::size_t index = PictureOf(picture);
-    const QPoint corner(qRound((x - area_.x()) * ratio_), qRound((y - area_.y()) * ratio_));
-    const QRect place(corner, pictures_[index].Rows.size());
-    if (place.intersects(image_.rect())) turns_.push_back({pictures_[index].Key, place, index});
+QPoint TCanvas::ToDevice(int x, int y) const {
+    return {qRound((x - area_.x()) * ratio_), qRound((y - area_.y()) * ratio_)};
 }
 
 void TCanvas::Forget(const QRect& clientRect) {
@@ -110,7 +102,7 @@ void TCanvas::Apply() {
         // Copying it all costs less than finding what stays.
         for (const TTurn& turn : turns_) {
             Copy(turn, turn.Place);
-            Join(written, ToClient(turn.Place & image_.rect()));
+            Join(written, ToClient(turn.Place & bounds_));
         }
     } else if (changes > 0) {
         QRegion dirty;
@@ -122,10 +114,10 @@ void TCanvas::Apply() {
             const TTurn& drawing = turns_[turn];
             if (differs(turn)) {
                 Copy(drawing, drawing.Place);
-                Join(written, ToClient(drawing.Place & image_.rect()));
+                Join(written, ToClient(drawing.Place & bounds_));
             } else if (dirty.intersects(drawing.Place)) {
                 for (const QRect& rect : dirty) {
-                    const QRect part = rect & drawing.Place & image_.rect();
+                    const QRect part = rect & drawing.Place & bounds_;
                     if (part.isEmpty()) continue;
                     Copy(drawing, part);
                     Join(written, ToClient(part));
@@ -137,7 +129,7 @@ void TCanvas::Apply() {
     // A repeated picture is not copied, but where the window repainted it since, it shows again.
     if (!forgotten_.isEmpty()) {
         std::vector<QRect> places;
-        for (const TTurn& turn : turns_) Join(places, ToClient(turn.Place & image_.rect()));
+        for (const TTurn& turn : turns_) Join(places, ToClient(turn.Place & bounds_));
         drawn += RegionOf(places) & forgotten_;
         forgotten_ = QRegion();
     }
@@ -155,15 +147,13 @@ void TCanvas::Apply() {
 }
 
 void TCanvas::Copy(const TTurn& turn, const QRect& part) {
-    const QRect target = part & turn.Place & image_.rect();
+    const QRect target = part & turn.Place & bounds_;
     if (target.isEmpty()) return;
-    const QImage& rows = pictures_[turn.Picture].Rows;
-    const qsizetype stride = image_.bytesPerLine(), rowStride = rows.bytesPerLine();
-    uchar* to = image_.bits() + target.y() * stride + target.x() * 4;
-    const uchar* from =
-        rows.constBits() + (target.y() - turn.Place.y()) * rowStride + (target.x() - turn.Place.x()) * 4;
+    const TPicture& rows = pictures_[turn.Picture];
+    uchar* to = bits_ + target.y() * stride_ + target.x() * 4;
+    const uchar* from = rows.Bits + (target.y() - turn.Place.y()) * rows.Stride + (target.x() - turn.Place.x()) * 4;
     const auto rowBytes = static_cast<std::size_t>(target.width()) * 4;
-    for (int row = 0; row < target.height(); ++row, to += stride, from += rowStride) std::memcpy(to, from, rowBytes);
+    for (int row = 0; row < target.height(); ++row, to += stride_, from += rows.Stride) std::memcpy(to, from, rowBytes);
     pixelsCopied_ += static_cast<std::uint64_t>(target.width()) * static_cast<std::uint64_t>(target.height());
 }
 
@@ -198,12 +188,17 @@ QRegion TCanvas::RegionOf(const std::vector<QRect>& rects) {
 
 void TCanvas::Paint(QPainter& painter) const {
     if (shown_.isEmpty()) return;
+    painter.save();
     painter.setClipRegion(shown_);
-    painter.drawImage(area_.topLeft(), image_);
+    // In device pixels, so that the image is copied as it is, not scaled.
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio_, 1 / ratio_));
+    painter.drawImage(QPointF(area_.topLeft()) * ratio_, image_);
+    painter.restore();
 }
 
 QImage TCanvas::Surface() const {
     QImage surface = image_.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    surface.setDevicePixelRatio(ratio_);
     const QRegion hidden = QRegion(QRect(QPoint(0, 0), area_.size())) - shown_.translated(-area_.topLeft());
     if (!hidden.isEmpty()) {
         QPainter painter(&surface);

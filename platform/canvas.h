@@ -14,6 +14,20 @@ class QWidget;
 
 namespace grimstol {
 
+class TCanvas;
+
+// Holds a batch open for one scope, also when an error leaves it.
+class TCanvasBatch {
+public:
+    explicit TCanvasBatch(TCanvas& canvas);
+    ~TCanvasBatch();
+    TCanvasBatch(const TCanvasBatch&) = delete;
+    TCanvasBatch& operator=(const TCanvasBatch&) = delete;
+
+private:
+    TCanvas& canvas_;
+};
+
 // What is drawn on a window: pictures go straight onto it, over its picture
 // controls, and stay until the window repaints that part, which happens
 // wherever a control is shown, hidden, moved or resized. The drawing covers
@@ -32,7 +46,21 @@ public:
     // The picture with its top-left corner at (x, y) of the client area, at
     // its own size, replacing the pixels under it. An empty picture draws
     // nothing.
-    void Draw(int x, int y, const QImage& picture);
+    void Draw(int x, int y, const QImage& picture) {
+        const qint64 key = picture.cacheKey();
+        if (key == 0) return;  // a null picture
+        if (batch_ == 0) {
+            const TCanvasBatch one(*this);
+            Draw(x, y, picture);
+            return;
+        }
+        const std::size_t index = PictureOf(picture, key);
+        const QPoint corner = ratio_ == 1 ? QPoint(x - area_.x(), y - area_.y()) : ToDevice(x, y);
+        const QRect place(corner, pictures_[index].Size);
+        if (place.right() >= 0 && place.bottom() >= 0 && place.left() < bounds_.width() &&
+            place.top() < bounds_.height())
+            turns_.push_back({key, place, index});
+    }
 
     // The window repaints clientRect: what was drawn there is gone.
     void Forget(const QRect& clientRect);
@@ -59,6 +87,10 @@ private:
     struct TPicture {
         qint64 Key = 0;  // the caller's picture's identity: equal keys, equal pixels
         QImage Rows;
+        // Rows', read once: Qt's accessors are not inline.
+        const uchar* Bits = nullptr;
+        qsizetype Stride = 0;
+        QSize Size;
         bool Used = false;  // by the batch
     };
     // One drawing of a batch; its place in device pixels of the image.
@@ -68,7 +100,8 @@ private:
         std::size_t Picture = 0;
     };
 
-    std::size_t PictureOf(const QImage& picture);
+    std::size_t PictureOf(const QImage& picture, qint64 key);
+    QPoint ToDevice(int x, int y) const;
     // Copies the batch into the image, and shows and repaints what it drew.
     void Apply();
     void Copy(const TTurn& turn, const QRect& part);
@@ -81,7 +114,10 @@ private:
 
     QWidget* window_;
     QRect area_;
-    QImage image_;
+    QImage image_;  // in device pixels, at a pixel ratio of 1
+    uchar* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    QRect bounds_;  // image_'s
     qreal ratio_ = 1;
     QRegion shown_;
     QRegion forgotten_;  // since the last batch
@@ -93,16 +129,7 @@ private:
     std::uint64_t pixelsCopied_ = 0;
 };
 
-// Holds a batch open for one scope, also when an error leaves it.
-class TCanvasBatch {
-public:
-    explicit TCanvasBatch(TCanvas& canvas) : canvas_(canvas) { canvas_.BeginBatch(); }
-    ~TCanvasBatch() { canvas_.EndBatch(); }
-    TCanvasBatch(const TCanvasBatch&) = delete;
-    TCanvasBatch& operator=(const TCanvasBatch&) = delete;
-
-private:
-    TCanvas& canvas_;
-};
+inline TCanvasBatch::TCanvasBatch(TCanvas& canvas) : canvas_(canvas) { canvas_.BeginBatch(); }
+inline TCanvasBatch::~TCanvasBatch() { canvas_.EndBatch(); }
 
 }  // namespace grimstol

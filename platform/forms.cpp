@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMoveEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
@@ -32,7 +33,9 @@ TForm::TForm() : QWidget(nullptr) {
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(240, 240, 240));
     setPalette(colours);
-    setAutoFillBackground(true);
+    // The window paints its own face, around the drawing rather than under it: at a full frame
+    // the face under the board would cost as much again as the board's copy.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TForm::StoreBounds(const QRect& outer) {
@@ -122,10 +125,10 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm::paintEvent(QPaintEvent*) {
-    // Over the window's face; the controls paint over it, the picture controls only where the
-    // drawing does not show.
+void TForm::paintEvent(QPaintEvent* event) {
+    // The controls paint over it, the picture controls only where the drawing does not show.
     QPainter painter(this);
+    for (const QRect& rect : event->region() - canvas_.Shown()) painter.fillRect(rect, palette().window());
     canvas_.Paint(painter);
 }
 

@@ -13,6 +13,30 @@
 
 namespace grimstol {
 
+namespace {
+
+// QRect's own intersection is not inline, and a frame takes hundreds.
+QRect Meet(const QRect& a, const QRect& b) {
+    return {QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
+            QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom()))};
+}
+
+// A tile's row is a few dozen bytes: 16-byte moves, the last one overlapping, which the compiler
+// lays inline, cost less than a call to memcpy for each row.
+void CopyRows(uchar* to, qsizetype toStride, const uchar* from, qsizetype fromStride, std::size_t bytes, int rows) {
+    for (int row = 0; row < rows; ++row, to += toStride, from += fromStride) {
+        if (bytes < 16) {
+            std::memcpy(to, from, bytes);
+            continue;
+        }
+        std::size_t done = 0;
+        for (; done + 16 <= bytes; done += 16) std::memcpy(to + done, from + done, 16);
+        if (done < bytes) std::memcpy(to + bytes - 16, from + bytes - 16, 16);
+    }
+}
+
+}  // namespace
+
 // Why a batch may skip a picture. After a batch every pixel of the image holds the last of the
 // batch's drawings that covers it. Where the next batch repeats, turn for turn, the same picture
 // at the same place, and no drawing of either batch that differs covers the pixel, the same
@@ -53,8 +77,7 @@ void TCanvas::EndBatch() {
 }
 
 std::size_t TCanvas::PictureOf(const QImage& picture, qint64 key) {
-    // A frame draws a handful of pictures, mostly the same one many times in a row.
-    if (lastPicture_ >= pictures_.size() || pictures_[lastPicture_].Key != key) {
+    {
         const auto found =
             std::find_if(pictures_.begin(), pictures_.end(), [key](const TPicture& known) { return known.Key == key; });
         lastPicture_ = static_cast<std::size_t>(found - pictures_.begin());
@@ -67,7 +90,6 @@ std::size_t TCanvas::PictureOf(const QImage& picture, qint64 key) {
             pictures_.push_back({key, rows, rows.constBits(), rows.bytesPerLine(), rows.size(), false});
         }
     }
-    pictures_[lastPicture_].Used = true;
     return lastPicture_;
 }
 
@@ -100,10 +122,7 @@ void TCanvas::Apply() {
     std::vector<QRect> written;  // client rectangles
     if (changes * 4 > count) {
         // Copying it all costs less than finding what stays.
-        for (const TTurn& turn : turns_) {
-            Copy(turn, turn.Place);
-            Join(written, ToClient(turn.Place & bounds_));
-        }
+        for (const TTurn& turn : turns_) Join(written, Copy(turn, turn.Place));
     } else if (changes > 0) {
         QRegion dirty;
         for (std::size_t turn = 0; turn < std::max(count, standing_.size()); ++turn) {
@@ -113,15 +132,9 @@ void TCanvas::Apply() {
         for (std::size_t turn = 0; turn < count; ++turn) {
             const TTurn& drawing = turns_[turn];
             if (differs(turn)) {
-                Copy(drawing, drawing.Place);
-                Join(written, ToClient(drawing.Place & bounds_));
+                Join(written, Copy(drawing, drawing.Place));
             } else if (dirty.intersects(drawing.Place)) {
-                for (const QRect& rect : dirty) {
-                    const QRect part = rect & drawing.Place & bounds_;
-                    if (part.isEmpty()) continue;
-                    Copy(drawing, part);
-                    Join(written, ToClient(part));
-                }
+                for (const QRect& rect : dirty) Join(written, Copy(drawing, rect));
             }
         }
     }
@@ -129,7 +142,7 @@ void TCanvas::Apply() {
     // A repeated picture is not copied, but where the window repainted it since, it shows again.
     if (!forgotten_.isEmpty()) {
         std::vector<QRect> places;
-        for (const TTurn& turn : turns_) Join(places, ToClient(turn.Place & bounds_));
+        for (const TTurn& turn : turns_) Join(places, ToClient(Meet(turn.Place, bounds_)));
         drawn += RegionOf(places) & forgotten_;
         forgotten_ = QRegion();
     }
@@ -141,42 +154,29 @@ void TCanvas::Apply() {
     standing_.swap(turns_);
     turns_.clear();
     // Pictures that no drawing of this batch used are let go.
+    for (const TTurn& turn : standing_) pictures_[turn.Picture].Used = true;
     std::erase_if(pictures_, [](const TPicture& picture) { return !picture.Used; });
     for (TPicture& picture : pictures_) picture.Used = false;
     lastPicture_ = 0;
 }
 
-void TCanvas::Copy(const TTurn& turn, const QRect& part) {
-    const QRect target = part & turn.Place & bounds_;
-    if (target.isEmpty()) return;
+QRect TCanvas::Copy(const TTurn& turn, const QRect& part) {
+    const QRect target = Meet(Meet(part, turn.Place), bounds_);
+    if (target.isEmpty()) return {};
     const TPicture& rows = pictures_[turn.Picture];
     uchar* to = bits_ + target.y() * stride_ + target.x() * 4;
     const uchar* from = rows.Bits + (target.y() - turn.Place.y()) * rows.Stride + (target.x() - turn.Place.x()) * 4;
-    const auto rowBytes = static_cast<std::size_t>(target.width()) * 4;
-    for (int row = 0; row < target.height(); ++row, to += stride_, from += rows.Stride) std::memcpy(to, from, rowBytes);
+    CopyRows(to, stride_, from, rows.Stride, static_cast<std::size_t>(target.width()) * 4, target.height());
     pixelsCopied_ += static_cast<std::uint64_t>(target.width()) * static_cast<std::uint64_t>(target.height());
+    return ToClient(target);
 }
 
-QRect TCanvas::ToClient(const QRect& deviceRect) const {
-    if (ratio_ == 1) return deviceRect.translated(area_.topLeft());
+QRect TCanvas::ScaledToClient(const QRect& deviceRect) const {
     const auto down = [this](int device) { return static_cast<int>(std::floor(device / ratio_)); };
     const auto up = [this](int device) { return static_cast<int>(std::ceil(device / ratio_)); };
     const QRect rect(QPoint(down(deviceRect.left()), down(deviceRect.top())),
                      QPoint(up(deviceRect.right() + 1) - 1, up(deviceRect.bottom() + 1) - 1));
     return rect.translated(area_.topLeft());
-}
-
-void TCanvas::Join(std::vector<QRect>& rects, const QRect& rect) {
-    if (rect.isEmpty()) return;
-    if (!rects.empty()) {
-        QRect& last = rects.back();
-        if (last.top() == rect.top() && last.height() == rect.height() && rect.left() >= last.left() &&
-            rect.left() <= last.right() + 1) {
-            last.setRight(std::max(last.right(), rect.right()));
-            return;
-        }
-    }
-    rects.push_back(rect);
 }
 
 QRegion TCanvas::RegionOf(const std::vector<QRect>& rects) {

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QRegion>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -54,7 +55,10 @@ public:
             Draw(x, y, picture);
             return;
         }
-        const std::size_t index = PictureOf(picture, key);
+        // A frame draws a handful of pictures, mostly the same one many times in a row.
+        const std::size_t index = lastPicture_ < pictures_.size() && pictures_[lastPicture_].Key == key
+                                      ? lastPicture_
+                                      : PictureOf(picture, key);
         const QPoint corner = ratio_ == 1 ? QPoint(x - area_.x(), y - area_.y()) : ToDevice(x, y);
         const QRect place(corner, pictures_[index].Size);
         if (place.right() >= 0 && place.bottom() >= 0 && place.left() < bounds_.width() &&
@@ -104,12 +108,27 @@ private:
     QPoint ToDevice(int x, int y) const;
     // Copies the batch into the image, and shows and repaints what it drew.
     void Apply();
-    void Copy(const TTurn& turn, const QRect& part);
+    // Copies the part of the drawing that lies in part; returns what it copied, in client coordinates.
+    QRect Copy(const TTurn& turn, const QRect& part);
     // The client rectangle that covers the image's rectangle.
-    QRect ToClient(const QRect& deviceRect) const;
+    QRect ToClient(const QRect& deviceRect) const {
+        return ratio_ == 1 ? deviceRect.translated(area_.topLeft()) : ScaledToClient(deviceRect);
+    }
+    QRect ScaledToClient(const QRect& deviceRect) const;
     // Joins a rectangle to the last one of a row when they touch, so a whole
     // board is one rectangle a row.
-    static void Join(std::vector<QRect>& rects, const QRect& rect);
+    static void Join(std::vector<QRect>& rects, const QRect& rect) {
+        if (rect.isEmpty()) return;
+        if (!rects.empty()) {
+            QRect& last = rects.back();
+            if (last.top() == rect.top() && last.height() == rect.height() && rect.left() >= last.left() &&
+                rect.left() <= last.right() + 1) {
+                last.setRight(std::max(last.right(), rect.right()));
+                return;
+            }
+        }
+        rects.push_back(rect);
+    }
     static QRegion RegionOf(const std::vector<QRect>& rects);
 
     QWidget* window_;

@@ -21,17 +21,17 @@ QRect Meet(const QRect& a, const QRect& b) {
             QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom()))};
 }
 
-// A tile's row is a few dozen bytes: 16-byte moves, the last one overlapping, which the compiler
+// A tile's row is a few dozen bytes: 32-byte moves, the last one overlapping, which the compiler
 // lays inline, cost less than a call to memcpy for each row.
 void CopyRows(uchar* to, qsizetype toStride, const uchar* from, qsizetype fromStride, std::size_t bytes, int rows) {
+    if (bytes < 32) {
+        for (int row = 0; row < rows; ++row, to += toStride, from += fromStride) std::memcpy(to, from, bytes);
+        return;
+    }
+    const std::size_t last = bytes - 32;
     for (int row = 0; row < rows; ++row, to += toStride, from += fromStride) {
-        if (bytes < 16) {
-            std::memcpy(to, from, bytes);
-            continue;
-        }
-        std::size_t done = 0;
-        for (; done + 16 <= bytes; done += 16) std::memcpy(to + done, from + done, 16);
-        if (done < bytes) std::memcpy(to + bytes - 16, from + bytes - 16, 16);
+        for (std::size_t done = 0; done < last; done += 32) std::memcpy(to + done, from + done, 32);
+        std::memcpy(to + last, from + last, 32);
     }
 }
 

@@ -291,14 +291,34 @@ TEST_F(TCanvasDiff, SkippingCanvasLeavesWhatAFullRedrawLeaves) {
 // The canvas alone, with pictures that overlap a lot: batches at the places of the last one
 // with some pictures changed, a few moved, cut short, made longer or laid anew, forgotten
 // rectangles, also in the middle of a batch, and drawings outside a batch; after each, the
-// surface is what painting every drawing leaves.
-TEST(TCanvasAlone, SkippingCanvasLeavesWhatPaintingEverythingLeaves) {
-    QWidget window;
+// surface is what painting every drawing leaves; also on a screen of twice the pixels, where
+// painting scales each picture as the canvas does once.
+
+// A window on a screen of the given pixel ratio, as far as drawing on it can tell.
+class TWindowAtRatio : public QWidget {
+public:
+    explicit TWindowAtRatio(int ratio) : ratio_(ratio) {}
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        if (metric == PdmDevicePixelRatio) return ratio_;
+        if (metric == PdmDevicePixelRatioScaled) return static_cast<int>(ratio_ * devicePixelRatioFScale());
+        return QWidget::metric(metric);
+    }
+
+private:
+    int ratio_;
+};
+
+void SkipsWhatStaysAtRatio(int ratio) {
+    TWindowAtRatio window(ratio);
     window.resize(400, 300);
     TCanvas canvas(&window);
     const QRect area(50, 20, 300, 240);
     canvas.SetArea(area);
-    QImage model(area.size(), QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(window.devicePixelRatioF(), ratio);
+    QImage model(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    model.setDevicePixelRatio(ratio);
     model.fill(Qt::transparent);
 
     std::mt19937 random(7);
@@ -391,7 +411,17 @@ TEST(TCanvasAlone, SkippingCanvasLeavesWhatPaintingEverythingLeaves) {
                 painter.drawImage(turn.At - area.topLeft(), picture);
             }
         }
-        ASSERT_TRUE(canvas.Surface() == model) << "round " << round << ", " << what.str();
+        const QImage surface = canvas.Surface();
+        ASSERT_EQ(surface.size(), model.size());
+        ASSERT_TRUE(surface == model) << "round " << round << ", " << what.str();
+    }
+}
+
+TEST(TCanvasAlone, SkippingCanvasLeavesWhatPaintingEverythingLeaves) {
+    for (int ratio : {1, 2}) {
+        SCOPED_TRACE(ratio);
+        SkipsWhatStaysAtRatio(ratio);
+        if (HasFatalFailure()) return;
     }
 }
 

@@ -77,18 +77,16 @@ void TCanvas::EndBatch() {
 }
 
 std::size_t TCanvas::PictureOf(const QImage& picture, qint64 key) {
-    {
-        const auto found =
-            std::find_if(pictures_.begin(), pictures_.end(), [key](const TPicture& known) { return known.Key == key; });
-        lastPicture_ = static_cast<std::size_t>(found - pictures_.begin());
-        if (found == pictures_.end()) {
-            QImage rows = InDrawingFormat(picture);
-            // Scaled once here, so that nothing is scaled when the window paints.
-            if (ratio_ != 1)
-                rows = rows.scaled(qRound(rows.width() * ratio_), qRound(rows.height() * ratio_), Qt::IgnoreAspectRatio,
-                                   Qt::FastTransformation);
-            pictures_.push_back({key, rows, rows.constBits(), rows.bytesPerLine(), rows.size(), false});
-        }
+    const auto found =
+        std::find_if(pictures_.begin(), pictures_.end(), [key](const TPicture& known) { return known.Key == key; });
+    lastPicture_ = static_cast<std::size_t>(found - pictures_.begin());
+    if (found == pictures_.end()) {
+        QImage rows = InDrawingFormat(picture);
+        // Scaled once here, so that nothing is scaled when the window paints.
+        if (ratio_ != 1)
+            rows = rows.scaled(qRound(rows.width() * ratio_), qRound(rows.height() * ratio_), Qt::IgnoreAspectRatio,
+                               Qt::FastTransformation);
+        pictures_.push_back({key, rows, rows.constBits(), rows.bytesPerLine(), rows.size(), false});
     }
     return lastPicture_;
 }

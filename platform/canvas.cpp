@@ -127,11 +127,12 @@ void TCanvas::Apply() {
             if (turn < count && differs(turn)) dirty += turns_[turn].Place;
             if (turn < standing_.size() && (turn >= count || differs(turn))) dirty += standing_[turn].Place;
         }
+        const QRect around = dirty.boundingRect();
         for (std::size_t turn = 0; turn < count; ++turn) {
             const TTurn& drawing = turns_[turn];
             if (differs(turn)) {
                 Join(written, Copy(drawing, drawing.Place));
-            } else if (dirty.intersects(drawing.Place)) {
+            } else if (!Meet(around, drawing.Place).isEmpty() && dirty.intersects(drawing.Place)) {
                 for (const QRect& rect : dirty) Join(written, Copy(drawing, rect));
             }
         }

@@ -96,6 +96,8 @@ QPoint TCanvas::ToDevice(int x, int y) const {
 }
 
 void TCanvas::Forget(const QRect& clientRect) {
+    // QRect's intersection would turn a rectangle of negative size into one of a pixel.
+    if (clientRect.isEmpty()) return;
     const QRect lost = clientRect & area_;
     if (lost.isEmpty()) return;
     // What was drawn before goes first.

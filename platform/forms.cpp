@@ -114,6 +114,7 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::Resize:
+            // The first, when shown, has no old size.
             if (!control->isHidden()) {
                 canvas_.Forget(QRect(control->pos(), static_cast<QResizeEvent*>(event)->oldSize()));
                 canvas_.Forget(control->geometry());

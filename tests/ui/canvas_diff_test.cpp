@@ -280,6 +280,21 @@ struct TCanvasDiff : ::testing::Test {
     }
 };
 
+// Shown for the first time after a frame, the explosion picture takes away the drawing under it
+// and nothing around it.
+TEST_F(TCanvasDiff, PictureShownTakesAwayOnlyItsOwnPart) {
+    Form.Timer1Timer(nullptr);
+    Form.PlaceExplosion(6, 8);
+    Form.SetExplosionVisible(true);
+    const QRect place = Form.Image2->geometry().translated(-Area().topLeft());
+    const QImage surface = Form.Canvas()->Surface();
+    const QRect board(0, 0, BoardCols * TileSize, BoardRows * TileSize);
+    for (int y = place.top() - 2; y <= place.bottom() + 2; ++y)
+        for (int x = place.left() - 2; x <= place.right() + 2; ++x)
+            ASSERT_EQ(qAlpha(surface.pixel(x, y)) == 0, place.contains(x, y)) << "area pixel " << x << "," << y;
+    ASSERT_TRUE(board.contains(place.adjusted(-2, -2, 2, 2)));
+}
+
 TEST_F(TCanvasDiff, SkippingCanvasLeavesWhatAFullRedrawLeaves) {
     for (unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);

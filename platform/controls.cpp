@@ -2,13 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #include "platform/controls.h"
 
+#include "platform/forms.h"
+
 #include <QEvent>
 #include <QKeyEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
-
-#include <malloc.h>
 
 #include <utility>
 
@@ -27,8 +26,6 @@ const QImage& TImage::Picture() const {
 void TImage::SetPicture(const QImage& picture) {
     picture_ = picture;
     decode_ = nullptr;
-    shown_ = TShownPicture();
-    shownMade_ = false;
     update();
 }
 
@@ -37,23 +34,12 @@ void TImage::SetPicture(std::function<QImage()> decode) {
     decode_ = std::move(decode);
 }
 
-void TImage::paintEvent(QPaintEvent* event) {
+void TImage::paintEvent(QPaintEvent*) {
     if (Picture().isNull()) return;
-    if (!shownMade_) {
-        shown_ = TShownPicture(picture_);
-        shownMade_ = true;
-    }
     QPainter painter(this);
-    for (const QRect& rect : event->region()) shown_.Paint(painter, rect);
-}
-
-void TImage::hideEvent(QHideEvent* event) {
-    const bool held = shownMade_ && !shown_.IsNull();
-    shown_ = TShownPicture();
-    shownMade_ = false;
-    TControl<QWidget>::hideEvent(event);
-    // The strips lie among smaller blocks of the heap, which malloc keeps unless asked.
-    if (held) malloc_trim(0);
+    if (const auto* form = dynamic_cast<const TForm*>(parentWidget()))
+        painter.setClipRegion(QRegion(rect()) - form->Canvas()->Shown().translated(-pos()));
+    painter.drawImage(0, 0, picture_);
 }
 
 void UseReadableDisabledText(QWidget& control) {

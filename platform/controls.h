@@ -5,7 +5,6 @@
 // speed button. Places are in the parent's client coordinates.
 
 #include "platform/application.h"
-#include "platform/shownpicture.h"
 
 #include <QFont>
 #include <QImage>
@@ -45,7 +44,8 @@ public:
 };
 
 // Shows its picture from its top-left corner at the picture's own size,
-// clipped to the control; neither stretched nor centred.
+// clipped to the control; neither stretched nor centred. Drawing on its
+// window's canvas lies over it.
 class TImage : public TControl<QWidget> {
 public:
     explicit TImage(QWidget* parent);
@@ -59,15 +59,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     mutable QImage picture_;
     mutable std::function<QImage()> decode_;
-    // The picture as it is painted, made at its first paint and let go when hidden: most images
-    // are never shown, and the welcome picture is hidden while a level runs.
-    TShownPicture shown_;
-    bool shownMade_ = false;
 };
 
 // Disabled text in a mid grey that stays readable on the control's face.

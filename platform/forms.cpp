@@ -10,7 +10,10 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QMoveEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -25,12 +28,14 @@ constexpr int WheelDelta = 120;
 
 }  // namespace
 
-TForm::TForm() : QWidget(nullptr), canvas_(new TCanvas(this)) {
+TForm::TForm() : QWidget(nullptr) {
     // clBtnFace
     QPalette colours = palette();
     colours.setColor(QPalette::Window, QColor(240, 240, 240));
     setPalette(colours);
-    setAutoFillBackground(true);
+    // The window paints its own face, around the drawing rather than under it: at a full frame
+    // the face under the board would cost as much again as the board's copy.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TForm::StoreBounds(const QRect& outer) {
@@ -76,17 +81,7 @@ void TForm::SetHeight(int height) {
 }
 
 void TForm::DoCreate() {
-    StackCanvas();
     if (OnCreate) OnCreate(this);
-}
-
-void TForm::StackCanvas() {
-    // Drawing covers the pictures, labels and buttons; the edit fields are
-    // windows of their own and stay above it.
-    canvas_->raise();
-    for (QObject* child : children()) {
-        if (auto* edit = qobject_cast<QLineEdit*>(child)) edit->raise();
-    }
 }
 
 bool TForm::event(QEvent* event) {
@@ -100,42 +95,42 @@ bool TForm::event(QEvent* event) {
         ApplyBounds();
         return result;
     }
-    if (event->type() == QEvent::ChildAdded) {
-        QObject* child = static_cast<QChildEvent*>(event)->child();
-        if (child != canvas_) child->installEventFilter(this);
-    } else if (event->type() == QEvent::ChildRemoved) {
-        shownAt_.remove(static_cast<QChildEvent*>(event)->child());
-    }
+    if (event->type() == QEvent::ChildAdded) static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
     return QWidget::event(event);
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != canvas_ && watched->isWidgetType()) {
-        auto* control = static_cast<QWidget*>(watched);
-        if (!control->isWindow()) {
-            switch (event->type()) {
-            case QEvent::ShowToParent:
-                canvas_->Forget(control->geometry());
-                shownAt_.insert(control, control->geometry());
-                break;
-            case QEvent::HideToParent:
-                canvas_->Forget(shownAt_.value(control, control->geometry()));
-                shownAt_.remove(control);
-                break;
-            case QEvent::Move:
-            case QEvent::Resize:
-                if (!control->isHidden()) {
-                    const auto it = shownAt_.constFind(control);
-                    if (it != shownAt_.constEnd()) canvas_->Forget(*it);
-                    canvas_->Forget(control->geometry());
-                    shownAt_.insert(control, control->geometry());
-                }
-                break;
-            default: break;
+    // Qt repaints where a control is shown, hidden, moved or resized: the drawing there is gone.
+    if (watched->isWidgetType() && !static_cast<QWidget*>(watched)->isWindow()) {
+        const auto* control = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent: canvas_.Forget(control->geometry()); break;
+        case QEvent::Move:
+            // A control moved while hidden hears of it when shown, from where it is.
+            if (!control->isHidden()) {
+                canvas_.Forget(QRect(static_cast<QMoveEvent*>(event)->oldPos(), control->size()));
+                canvas_.Forget(control->geometry());
             }
+            break;
+        case QEvent::Resize:
+            // The first, when shown, has no old size.
+            if (!control->isHidden()) {
+                canvas_.Forget(QRect(control->pos(), static_cast<QResizeEvent*>(event)->oldSize()));
+                canvas_.Forget(control->geometry());
+            }
+            break;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm::paintEvent(QPaintEvent* event) {
+    // The controls paint over it, the picture controls only where the drawing does not show.
+    QPainter painter(this);
+    for (const QRect& rect : event->region() - canvas_.Shown()) painter.fillRect(rect, palette().window());
+    canvas_.Paint(painter);
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {

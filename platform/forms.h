@@ -2,13 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 #pragma once
 // The form: a top-level window with create, key-down and mouse-wheel
-// events, a pop-up menu, and a surface that drawing goes straight onto.
+// events, a pop-up menu, and a canvas that drawing goes straight onto.
 
 #include "platform/application.h"
 #include "platform/canvas.h"
 
 #include <QFont>
-#include <QHash>
 #include <QRect>
 #include <QWidget>
 
@@ -40,7 +39,8 @@ public:
     QFont Font() const { return font(); }
     void SetFont(const QFont& font) { setFont(font); }
 
-    TCanvas* Canvas() const { return canvas_; }
+    TCanvas* Canvas() { return &canvas_; }
+    const TCanvas* Canvas() const { return &canvas_; }
 
     TPopupMenu* PopupMenu = nullptr;
 
@@ -55,6 +55,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -65,16 +66,14 @@ private:
     void StoreBounds(const QRect& outer);
     void ApplyBounds();
     QSize FrameSize() const;
-    void StackCanvas();
     // The outer rectangle last set, or the window's own before any was.
     QRect OuterBounds() const;
 
-    TCanvas* canvas_;
+    TCanvas canvas_{this};
     QRect bounds_;
     bool boundsSet_ = false;
     QSize appliedFrame_;  // the frame the outer rectangle was last applied with
     int wheelDelta_ = 0;
-    QHash<QObject*, QRect> shownAt_;
 };
 
 }  // namespace grimstol

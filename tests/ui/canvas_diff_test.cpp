@@ -280,6 +280,21 @@ struct TCanvasDiff : ::testing::Test {
     }
 };
 
+// Shown for the first time after a frame, the explosion picture takes away the drawing under it
+// and nothing around it.
+TEST_F(TCanvasDiff, PictureShownTakesAwayOnlyItsOwnPart) {
+    Form.Timer1Timer(nullptr);
+    Form.PlaceExplosion(6, 8);
+    Form.SetExplosionVisible(true);
+    const QRect place = Form.Image2->geometry().translated(-Area().topLeft());
+    const QImage surface = Form.Canvas()->Surface();
+    const QRect board(0, 0, BoardCols * TileSize, BoardRows * TileSize);
+    for (int y = place.top() - 2; y <= place.bottom() + 2; ++y)
+        for (int x = place.left() - 2; x <= place.right() + 2; ++x)
+            ASSERT_EQ(qAlpha(surface.pixel(x, y)) == 0, place.contains(x, y)) << "area pixel " << x << "," << y;
+    ASSERT_TRUE(board.contains(place.adjusted(-2, -2, 2, 2)));
+}
+
 TEST_F(TCanvasDiff, SkippingCanvasLeavesWhatAFullRedrawLeaves) {
     for (unsigned seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
@@ -291,14 +306,34 @@ TEST_F(TCanvasDiff, SkippingCanvasLeavesWhatAFullRedrawLeaves) {
 // The canvas alone, with pictures that overlap a lot: batches at the places of the last one
 // with some pictures changed, a few moved, cut short, made longer or laid anew, forgotten
 // rectangles, also in the middle of a batch, and drawings outside a batch; after each, the
-// surface is what painting every drawing leaves.
-TEST(TCanvasAlone, SkippingCanvasLeavesWhatPaintingEverythingLeaves) {
-    QWidget window;
+// surface is what painting every drawing leaves; also on a screen of twice the pixels, where
+// painting scales each picture as the canvas does once.
+
+// A window on a screen of the given pixel ratio, as far as drawing on it can tell.
+class TWindowAtRatio : public QWidget {
+public:
+    explicit TWindowAtRatio(int ratio) : ratio_(ratio) {}
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        if (metric == PdmDevicePixelRatio) return ratio_;
+        if (metric == PdmDevicePixelRatioScaled) return static_cast<int>(ratio_ * devicePixelRatioFScale());
+        return QWidget::metric(metric);
+    }
+
+private:
+    int ratio_;
+};
+
+void SkipsWhatStaysAtRatio(int ratio) {
+    TWindowAtRatio window(ratio);
     window.resize(400, 300);
     TCanvas canvas(&window);
     const QRect area(50, 20, 300, 240);
     canvas.SetArea(area);
-    QImage model(area.size(), QImage::Format_ARGB32_Premultiplied);
+    ASSERT_EQ(window.devicePixelRatioF(), ratio);
+    QImage model(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    model.setDevicePixelRatio(ratio);
     model.fill(Qt::transparent);
 
     std::mt19937 random(7);
@@ -391,7 +426,17 @@ TEST(TCanvasAlone, SkippingCanvasLeavesWhatPaintingEverythingLeaves) {
                 painter.drawImage(turn.At - area.topLeft(), picture);
             }
         }
-        ASSERT_TRUE(canvas.Surface() == model) << "round " << round << ", " << what.str();
+        const QImage surface = canvas.Surface();
+        ASSERT_EQ(surface.size(), model.size());
+        ASSERT_TRUE(surface == model) << "round " << round << ", " << what.str();
+    }
+}
+
+TEST(TCanvasAlone, SkippingCanvasLeavesWhatPaintingEverythingLeaves) {
+    for (int ratio : {1, 2}) {
+        SCOPED_TRACE(ratio);
+        SkipsWhatStaysAtRatio(ratio);
+        if (HasFatalFailure()) return;
     }
 }
 

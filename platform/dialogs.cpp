@@ -10,8 +10,11 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 
 #include <algorithm>
@@ -42,20 +45,33 @@ constexpr int TitleBarSide = 80;
 // Title bars draw their caption larger than the text of the window, and
 // often in bold: Qt's own frame at 14 pixels.
 constexpr int TitlePixelSize = 14;
-// How often and how many times a box shown looks for its frame (three seconds:
-// a busy window manager may take that long).
-constexpr int FrameCheckInterval = 50;
-constexpr int FrameChecks = 60;
+// The keys a box answers to: its buttons, moving between them, Escape.
+const QKeySequence BoxKeys[] = {
+    Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_Backtab, Qt::SHIFT | Qt::Key_Backtab,
+    Qt::Key_Left,   Qt::Key_Right,  Qt::Key_Up,    Qt::Key_Down};
+// One of Qt's X11 window types (a window property its xcb plugin reads when it sets the window's
+// flags): a toolbar, put before the dialog type Qt adds. openbox takes the first type it knows
+// and decides the title bar's buttons by it alone: a toolbar has neither minimise nor maximise
+// (the Motif hints that say so too are ignored), a dialog has minimise.
+constexpr int X11ToolbarWindow = 0x08;
 
 }  // namespace
 
 TMessageBox::TMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
     : QMessageBox(icon, title, text, buttons, BoxOwner()) {
-    frameWatch_.setInterval(FrameCheckInterval);
-    QObject::connect(&frameWatch_, &QTimer::timeout, this, [this] { CheckFrame(); });
     // A fixed-size box has nothing to minimise or maximise.
     setWindowFlags((windowFlags() & ~Qt::WindowMinMaxButtonsHint) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // A compositor may give the keyboard to a window the box blocks, and Qt drops the keys that
+    // window gets; a shortcut of the whole program still sees them.
+    for (const QKeySequence& key : BoxKeys) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        shortcut->setEnabled(false);
+        QObject::connect(shortcut, &QShortcut::activated, this, [this, key] { ActOnKey(key); });
+        keysElsewhere_.append(shortcut);
+    }
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) { FocusMoved(focus); });
 }
 
 int TMessageBox::CaptionWidth(const QString& caption) {
@@ -78,23 +94,48 @@ QWidget* BoxOwner() {
 }
 
 void TMessageBox::showEvent(QShowEvent* event) {
+    // The box has its window now, not yet on the screen. The type is read when the window's
+    // flags are set: they are set again.
+    if (QWindow* window = windowHandle(); window && !event->spontaneous()) {
+        window->setProperty("_q_xcb_wm_window_type", X11ToolbarWindow);
+        const Qt::WindowFlags flags = window->flags();
+        window->setFlags(flags ^ Qt::WindowContextHelpButtonHint);
+        window->setFlags(flags);
+    }
     // The box takes its final size here, so it is widened and placed after.
     QMessageBox::showEvent(event);
     for (QAbstractButton* button : buttons()) button->setIcon(QIcon());
     Widen();
     Centre();
-    // Qt learns of the window manager's frame without any event to the box
-    // when the frame leaves the box where it was: looked for a little while.
-    frameChecks_ = FrameChecks;
-    frameWatch_.start();
+    FocusMoved(QGuiApplication::focusWindow());
 }
 
-void TMessageBox::CheckFrame() {
-    if (!isVisible() || --frameChecks_ <= 0) {
-        frameWatch_.stop();
-        return;
-    }
-    if (FrameMargins(*this) != centredWithFrame_) Centre();
+void TMessageBox::FocusMoved(const QWindow* focus) {
+    const bool top = isVisible() && QApplication::activeModalWidget() == this;
+    const bool elsewhere = top && focus && focus != windowHandle();
+    for (QShortcut* shortcut : keysElsewhere_) shortcut->setEnabled(elsewhere);
+    // Only another window of the program can have the focus while the box is shown: one it blocks.
+    if (!elsewhere || !focus->isExposed()) return;
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    // On X11 the window manager raises the window it activates.
+    activateWindow();
+}
+
+void TMessageBox::ActOnKey(const QKeySequence& key) {
+    // As if the box had the keyboard: its focus button first, then the box.
+    QWidget* target = focusWidget() ? focusWidget() : this;
+    const QKeyCombination pressed = key[0];
+    QKeyEvent press(QEvent::KeyPress, pressed.key(), pressed.keyboardModifiers());
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, pressed.key(), pressed.keyboardModifiers());
+    if (target == focusWidget() || target == this) QCoreApplication::sendEvent(target, &release);
+}
+
+void TMessageBox::changeEvent(QEvent* event) {
+    QMessageBox::changeEvent(event);
+    // A window manager may maximise the box anyway (Qt's own frame on Wayland has the button).
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
 }
 
 void TMessageBox::Widen() {
@@ -112,9 +153,9 @@ bool TMessageBox::event(QEvent* event) {
         event->type() == QEvent::StyleChange)
         Widen();
     // A window manager puts its frame around the box only once it is on the
-    // screen, and Qt learns of it by the next move or paint; Qt may size the
-    // box again after it is shown. Placed again then, and not when the user
-    // drags it.
+    // screen, and Qt learns of it by the move or the expose that follow; Qt
+    // may size the box again after it is shown. Placed again then, and not
+    // when the user drags it.
     const QEvent::Type type = event->type();
     if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint) && isVisible() &&
         (FrameMargins(*this) != centredWithFrame_ || size() != centredSize_))

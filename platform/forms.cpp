@@ -92,13 +92,14 @@ void TForm::StackCanvas() {
 }
 
 bool TForm::event(QEvent* event) {
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && boundsSet_ && isVisible() &&
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint) && boundsSet_ && isVisible() &&
         !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
         FrameSize() != appliedFrame_) {
-        // A window manager's frame arrives after the window is shown, and
-        // moves the window (its corner was placed frame included): the outer
-        // rectangle is applied again with it. A drag or a resize by the user
-        // leaves the frame as it was.
+        // A window manager's frame arrives after the window is shown, and Qt
+        // learns of it by the move (the corner was placed frame included) or
+        // the paint that follow: the outer rectangle is applied again with it.
+        // A drag or a resize by the user leaves the frame as it was.
         const bool result = QWidget::event(event);
         ApplyBounds();
         return result;

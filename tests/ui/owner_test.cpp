@@ -96,6 +96,35 @@ TEST_F(TOwnedBoxes, ABoxOverABoxBelongsToIt) {
     EXPECT_EQ(answerer.Seen[1].Owner, first);
 }
 
+// The window a box blocks, activated (clicked, or given the keyboard), hands the
+// activation to the box, which comes back first if it was minimised.
+TEST_F(TOwnedBoxes, ActivatingTheBlockedWindowActivatesTheBoxShownAgain) {
+    for (const bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "shown");
+        TBoxAnswerer answerer;
+        const QWidget* box = nullptr;
+        const QWidget* active = nullptr;
+        bool minimisedAfter = true;
+        answerer.WhileOpen = [&] {
+            QWidget* open = QApplication::activeModalWidget();
+            box = open;
+            if (minimised) {
+                open->showMinimized();
+                QTest::qWait(20);
+            }
+            Form->activateWindow();
+            QTest::qWait(50);
+            active = QApplication::activeWindow();
+            minimisedAfter = open->isMinimized();
+        };
+        ShowMessage("Вы проиграли");
+        ASSERT_EQ(answerer.Seen.size(), 1u);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(active, box);
+        EXPECT_FALSE(minimisedAfter);
+    }
+}
+
 // A compositor's close request reaches the window even while a box blocks it.
 TEST_F(TOwnedBoxes, CloseRequestWhileABoxIsOpenIsIgnoredAndWorksOnceItIsAnswered) {
     TBoxAnswerer answerer;

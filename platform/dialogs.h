@@ -4,14 +4,11 @@
 // The two modal boxes the game shows. Both run a nested event loop, so
 // timers that are on keep ticking while a box is open.
 
-#include <QList>
 #include <QMargins>
 #include <QMessageBox>
 #include <QSize>
 #include <QString>
 
-class QKeySequence;
-class QShortcut;
 class QWindow;
 
 namespace grimstol {
@@ -19,12 +16,14 @@ namespace grimstol {
 // A message box owned by the window it is opened from: modal, kept above
 // that window, centred on the screen (not on the window) with its frame,
 // wide enough for its whole caption, with plain buttons and no minimise or
-// maximise button. While it is open it has the keyboard: the activation of
-// any other window of the program comes back to it, shown again if it was
-// minimised, and the keys that reach a window it blocks act on it.
+// maximise button. While it is open the activation of any other window of
+// the program comes back to it, shown again if it was minimised.
 class TMessageBox : public QMessageBox {
 public:
     TMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons);
+    ~TMessageBox() override;
+    TMessageBox(const TMessageBox&) = delete;
+    TMessageBox& operator=(const TMessageBox&) = delete;
 
     // The width a box's frame needs to show the whole caption: the caption
     // in the title bar's face, and room for the icon and the buttons that
@@ -40,10 +39,9 @@ private:
     void Centre();
     void Widen();
     void FocusMoved(const QWindow* focus);
-    void ActOnKey(const QKeySequence& key);
     QMargins centredWithFrame_;
     QSize centredSize_;
-    QList<QShortcut*> keysElsewhere_;
+    QMetaObject::Connection focusWatch_;
 };
 
 // The window a box opened now belongs to: the box open now, else the active

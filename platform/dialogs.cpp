@@ -10,8 +10,11 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QWindow>
 
@@ -43,6 +46,10 @@ constexpr int TitleBarSide = 80;
 // Title bars draw their caption larger than the text of the window, and
 // often in bold: Qt's own frame at 14 pixels.
 constexpr int TitlePixelSize = 14;
+// The keys a box answers to: its buttons, moving between them, Escape.
+const QKeySequence BoxKeys[] = {
+    Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_Backtab, Qt::SHIFT | Qt::Key_Backtab,
+    Qt::Key_Left,   Qt::Key_Right,  Qt::Key_Up,    Qt::Key_Down};
 // One of Qt's X11 window types (a window property its xcb plugin reads when it sets the window's
 // flags): a toolbar, put before the dialog type Qt adds. openbox takes the first type it knows
 // and decides the title bar's buttons by it alone: a toolbar has neither minimise nor maximise
@@ -56,6 +63,15 @@ TMessageBox::TMessageBox(Icon icon, const QString& title, const QString& text, S
     // A fixed-size box has nothing to minimise or maximise.
     setWindowFlags((windowFlags() & ~Qt::WindowMinMaxButtonsHint) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // A compositor may give the keyboard to a window the box blocks, and Qt drops the keys that
+    // window gets; a shortcut of the whole program still sees them.
+    for (const QKeySequence& key : BoxKeys) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        shortcut->setEnabled(false);
+        QObject::connect(shortcut, &QShortcut::activated, this, [this, key] { ActOnKey(key); });
+        keysElsewhere_.append(shortcut);
+    }
     focusWatch_ = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this,
                                    [this](QWindow* focus) { FocusMoved(focus); });
 }
@@ -96,17 +112,41 @@ void TMessageBox::showEvent(QShowEvent* event) {
     for (QAbstractButton* button : buttons()) button->setIcon(QIcon());
     Widen();
     Centre();
-    FocusMoved(QGuiApplication::focusWindow());
+    // The box blocks the other windows once it is shown, after this event: the focus is looked
+    // at then, as it may stay where it is.
+    QMetaObject::invokeMethod(
+        this, [this] { FocusMoved(QGuiApplication::focusWindow()); }, Qt::QueuedConnection);
+}
+
+bool TMessageBox::FocusElsewhere(const QWindow* focus) const {
+    return isVisible() && QApplication::activeModalWidget() == this && focus && focus != windowHandle();
+}
+
+void TMessageBox::ListenElsewhere(bool listen) {
+    for (QShortcut* shortcut : keysElsewhere_) shortcut->setEnabled(listen);
 }
 
 void TMessageBox::FocusMoved(const QWindow* focus) {
-    const bool top = isVisible() && QApplication::activeModalWidget() == this;
-    const bool elsewhere = top && focus && focus != windowHandle();
+    const bool elsewhere = FocusElsewhere(focus);
+    ListenElsewhere(elsewhere);
     // Only another window of the program can have the focus while the box is shown: one it blocks.
     if (!elsewhere || !focus->isExposed()) return;
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     // On X11 the window manager raises the window it activates.
     activateWindow();
+}
+
+void TMessageBox::ActOnKey(const QKeySequence& key) {
+    // As if the box had the keyboard: its focus button first, then the box.
+    // Qt looks for shortcuts in the key sent too, and is not to find these.
+    ListenElsewhere(false);
+    QWidget* target = focusWidget() ? focusWidget() : this;
+    const QKeyCombination pressed = key[0];
+    QKeyEvent press(QEvent::KeyPress, pressed.key(), pressed.keyboardModifiers());
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, pressed.key(), pressed.keyboardModifiers());
+    QCoreApplication::sendEvent(target, &release);
+    ListenElsewhere(FocusElsewhere(QGuiApplication::focusWindow()));
 }
 
 void TMessageBox::changeEvent(QEvent* event) {

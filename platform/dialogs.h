@@ -4,11 +4,14 @@
 // The two modal boxes the game shows. Both run a nested event loop, so
 // timers that are on keep ticking while a box is open.
 
+#include <QList>
 #include <QMargins>
 #include <QMessageBox>
 #include <QSize>
 #include <QString>
 
+class QKeySequence;
+class QShortcut;
 class QWindow;
 
 namespace grimstol {
@@ -16,8 +19,9 @@ namespace grimstol {
 // A message box owned by the window it is opened from: modal, kept above
 // that window, centred on the screen (not on the window) with its frame,
 // wide enough for its whole caption, with plain buttons and no minimise or
-// maximise button. While it is open the activation of any other window of
-// the program comes back to it, shown again if it was minimised.
+// maximise button. While it is open it has the keyboard: the activation of
+// any other window of the program comes back to it, shown again if it was
+// minimised, and the keys that reach a window it blocks act on it.
 class TMessageBox : public QMessageBox {
 public:
     TMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons);
@@ -38,9 +42,13 @@ protected:
 private:
     void Centre();
     void Widen();
+    bool FocusElsewhere(const QWindow* focus) const;
+    void ListenElsewhere(bool listen);
     void FocusMoved(const QWindow* focus);
+    void ActOnKey(const QKeySequence& key);
     QMargins centredWithFrame_;
     QSize centredSize_;
+    QList<QShortcut*> keysElsewhere_;
     QMetaObject::Connection focusWatch_;
 };
 

@@ -19,6 +19,11 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include <xcb/xcb.h>
 
 namespace grimstol {
 
@@ -53,8 +58,41 @@ const QKeySequence BoxKeys[] = {
 // One of Qt's X11 window types (a window property its xcb plugin reads when it sets the window's
 // flags): a toolbar, put before the dialog type Qt adds. openbox takes the first type it knows
 // and decides the title bar's buttons by it alone: a toolbar has neither minimise nor maximise
-// (the Motif hints that say so too are ignored), a dialog has minimise.
+// (the Motif hints that say so too are ignored), a dialog has minimise. Other window managers
+// read the Motif hints, and give a toolbar no close button.
 constexpr int X11ToolbarWindow = 0x08;
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    xcb_atom_t atom = XCB_ATOM_NONE;
+    if (reply) atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+// The X11 window manager's name for itself, or nothing when there is none (or no X11).
+QByteArray X11WindowManager() {
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) return {};
+    xcb_connection_t* connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto read = [connection](xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, property, type, 0, 256), nullptr);
+        QByteArray value;
+        if (reply && reply->type == type)
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        std::free(reply);
+        return value;
+    };
+    const QByteArray check = read(root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() != sizeof(xcb_window_t)) return {};
+    xcb_window_t manager = 0;
+    std::memcpy(&manager, check.constData(), sizeof manager);
+    return read(manager, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"));
+}
 
 }  // namespace
 
@@ -101,7 +139,7 @@ QWidget* BoxOwner() {
 void TMessageBox::showEvent(QShowEvent* event) {
     // The box has its window now, not yet on the screen. The type is read when the window's
     // flags are set: they are set again.
-    if (QWindow* window = windowHandle(); window && !event->spontaneous()) {
+    if (QWindow* window = windowHandle(); window && !event->spontaneous() && X11WindowManager() == "Openbox") {
         window->setProperty("_q_xcb_wm_window_type", X11ToolbarWindow);
         const Qt::WindowFlags flags = window->flags();
         window->setFlags(flags ^ Qt::WindowContextHelpButtonHint);

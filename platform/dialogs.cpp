@@ -62,6 +62,13 @@ const QKeySequence BoxKeys[] = {
 // read the Motif hints, and give a toolbar no close button.
 constexpr int X11ToolbarWindow = 0x08;
 
+// The program's connection to its X server, or null on any other platform (the offscreen one
+// answers to the X11 interface too, with no connection).
+xcb_connection_t* X11Connection() {
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
@@ -73,9 +80,8 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
 
 // The X11 window manager's name for itself, or nothing when there is none (or no X11).
 QByteArray X11WindowManager() {
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11) return {};
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = X11Connection();
+    if (!connection) return {};
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const auto read = [connection](xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
@@ -110,12 +116,35 @@ TMessageBox::TMessageBox(Icon icon, const QString& title, const QString& text, S
         QObject::connect(shortcut, &QShortcut::activated, this, [this, key] { ActOnKey(key); });
         keysElsewhere_.append(shortcut);
     }
+    // An X11 window manager says what frame it puts around the box by a property of the box's
+    // window, which Qt reads but tells the box nothing of when the frame leaves the box where it was.
+    if (X11Connection()) qApp->installNativeEventFilter(this);
     focusWatch_ = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this,
                                    [this](QWindow* focus) { FocusMoved(focus); });
 }
 
 // The focus moves while the box's window goes, after this part of it is gone.
-TMessageBox::~TMessageBox() { QObject::disconnect(focusWatch_); }
+TMessageBox::~TMessageBox() {
+    QObject::disconnect(focusWatch_);
+    qApp->removeNativeEventFilter(this);
+}
+
+bool TMessageBox::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t" || !windowHandle() || !windowHandle()->handle()) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+    static const xcb_atom_t frameExtents = Atom(X11Connection(), "_NET_FRAME_EXTENTS");
+    // Qt takes the change in after this filter: the box is placed once it has.
+    if (change->window == windowHandle()->winId() && change->atom == frameExtents)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (isVisible()) Centre();
+            },
+            Qt::QueuedConnection);
+    return false;
+}
 
 int TMessageBox::CaptionWidth(const QString& caption) {
     QFont face = QFontDatabase::systemFont(QFontDatabase::TitleFont);
@@ -208,12 +237,11 @@ bool TMessageBox::event(QEvent* event) {
     if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::FontChange ||
         event->type() == QEvent::StyleChange)
         Widen();
-    // A window manager puts its frame around the box only once it is on the
-    // screen, and Qt learns of it by the move or the expose that follow; Qt
-    // may size the box again after it is shown. Placed again then, and not
-    // when the user drags it.
+    // Qt may size the box again after it is shown, and a window manager that
+    // moves the box as it frames it says so by a move. Placed again then, and
+    // not when the user drags it.
     const QEvent::Type type = event->type();
-    if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint) && isVisible() &&
+    if ((type == QEvent::Move || type == QEvent::Resize) && isVisible() &&
         (FrameMargins(*this) != centredWithFrame_ || size() != centredSize_))
         Centre();
     return result;

@@ -4,6 +4,7 @@
 // The two modal boxes the game shows. Both run a nested event loop, so
 // timers that are on keep ticking while a box is open.
 
+#include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QMargins>
 #include <QMessageBox>
@@ -22,7 +23,7 @@ namespace grimstol {
 // maximise button. While it is open it has the keyboard: the activation of
 // any other window of the program comes back to it, shown again if it was
 // minimised, and the keys that reach a window it blocks act on it.
-class TMessageBox : public QMessageBox {
+class TMessageBox : public QMessageBox, private QAbstractNativeEventFilter {
 public:
     TMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons);
     ~TMessageBox() override;
@@ -38,6 +39,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     void Centre();

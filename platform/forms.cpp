@@ -92,14 +92,13 @@ void TForm::StackCanvas() {
 }
 
 bool TForm::event(QEvent* event) {
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Paint) && boundsSet_ && isVisible() &&
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && boundsSet_ && isVisible() &&
         !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
         FrameSize() != appliedFrame_) {
-        // A window manager's frame arrives after the window is shown, and Qt
-        // learns of it by the move (the corner was placed frame included) or
-        // the paint that follow: the outer rectangle is applied again with it.
-        // A drag or a resize by the user leaves the frame as it was.
+        // A window manager's frame arrives after the window is shown, and
+        // moves the window (its corner was placed frame included): the outer
+        // rectangle is applied again with it. A drag or a resize by the user
+        // leaves the frame as it was.
         const bool result = QWidget::event(event);
         ApplyBounds();
         return result;
@@ -172,6 +171,9 @@ void TForm::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     // Keys go to the window itself until an entry field is clicked or tabbed into.
     if (!focusWidget()) setFocus(Qt::OtherFocusReason);
+    // A frame known before the window is on the screen (Qt's own) is applied now. Before an X11
+    // window manager's comes, the corner is left placed frame included.
+    if (boundsSet_ && FrameSize() != appliedFrame_) ApplyBounds();
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

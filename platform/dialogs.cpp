@@ -237,9 +237,9 @@ bool TMessageBox::event(QEvent* event) {
     if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::FontChange ||
         event->type() == QEvent::StyleChange)
         Widen();
-    // Qt may size the box again after it is shown, and a window manager that
-    // moves the box as it frames it says so by a move. Placed again then, and
-    // not when the user drags it.
+    // Qt may size the box again after it is shown, and learns of a frame that
+    // moves the box by that move. Placed again then, and not when the user
+    // drags it.
     const QEvent::Type type = event->type();
     if ((type == QEvent::Move || type == QEvent::Resize) && isVisible() &&
         (FrameMargins(*this) != centredWithFrame_ || size() != centredSize_))
@@ -271,8 +271,7 @@ void RunModal(QMessageBox& box) {
         // crashes while that is still the box just closed, whose platform window is gone; the
         // compositor hands the focus back to the box's parent there by itself.
         const QWindow* focus = QGuiApplication::focusWindow();
-        if (focus != owner->windowHandle() &&
-            (QGuiApplication::platformName() != QLatin1String("wayland") || !focus || focus->handle()))
+        if (QGuiApplication::platformName() != QLatin1String("wayland") || !focus || focus->handle())
             owner->activateWindow();
         HandedBackTo = owner;
     }

@@ -21,8 +21,8 @@ namespace {
 
 // A wheel turned by one notch.
 constexpr int WheelDelta = 120;
-// The frame that a form's outer sizes are made for (a sizable window on the original platform):
-// under a larger frame the client area keeps the size it would have had there.
+// The frame a form's outer sizes are made for (a sizable window's borders of 8 pixels and its
+// 19-pixel caption): under a larger frame the client area keeps the size it has under this one.
 constexpr QSize DesignedFrame(16, 35);
 
 }  // namespace

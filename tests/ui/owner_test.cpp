@@ -127,6 +127,25 @@ TEST_F(TOwnedBoxes, ActivatingTheBlockedWindowActivatesTheBoxShownAgain) {
     }
 }
 
+// A frame that offers maximise anyway (Qt's own, on Wayland) cannot make the box fill the screen.
+TEST_F(TOwnedBoxes, ABoxMaximisedAnywayKeepsItsSize) {
+    TBoxAnswerer answerer;
+    bool maximised = true;
+    QSize before, after;
+    answerer.WhileOpen = [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        before = box->size();
+        box->windowHandle()->setWindowState(Qt::WindowMaximized);
+        QTest::qWait(50);
+        maximised = box->isMaximized();
+        after = box->size();
+    };
+    ShowMessage("Вы проиграли");
+    ASSERT_EQ(answerer.Seen.size(), 1u);
+    EXPECT_FALSE(maximised);
+    EXPECT_EQ(after, before);
+}
+
 // A compositor may keep the keyboard on the window a box blocks (it does not hand
 // it over on request): the keys that window gets act on the box all the same.
 TEST_F(TOwnedBoxes, KeysTheBlockedWindowGetsActOnTheBox) {

@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 # The real program under an X11 window manager of the desktops (openbox, KDE's kwin_x11, GNOME's
 # mutter): the window's outer corner stays at (25, 50) and its client area holds the whole
-# 980 x 600 layout, also under a title bar taller than the original's; the question box is
+# 980 x 600 layout, also under a title bar taller than 19 pixels; the question box is
 # centred and belongs to the window, and the window manager allows it neither minimise nor
 # maximise; where it allows minimise anyway, a box minimised comes back, shown and active, once
 # the main window is activated; after a click on the main window Escape still answers the box.
@@ -57,7 +57,7 @@ FRAME="$(xprop -id "$WID" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p')"
 [ "$LEFT $TOP" = "25 50" ] || fail "under $WM the window's outer corner is at ($LEFT, $TOP), not (25, 50); frame $FRAME"
 [ "$CLIENT_W" -ge 980 ] && [ "$CLIENT_H" -ge 600 ] \
     || fail "under $WM the client area ${CLIENT_W}x$CLIENT_H does not hold the 980x600 layout; frame $FRAME"
-# Grown by no more than the frame's excess over the original's (16 x 35).
+# Grown by no more than the frame's excess over a frame of 16 x 35.
 read -r FL FR FT FB <<<"$(tr -d , <<<"$FRAME")"
 WANT_W=$((996 > 980 + FL + FR ? 996 : 980 + FL + FR)) WANT_H=$((635 > 600 + FT + FB ? 635 : 600 + FT + FB))
 [ "$WIDTH $HEIGHT" = "$WANT_W $WANT_H" ] || fail "under $WM the window is ${WIDTH}x$HEIGHT with its frame $FRAME, not ${WANT_W}x$WANT_H"

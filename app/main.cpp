@@ -6,6 +6,7 @@
 #include "game/random.h"
 #include "game/state.h"
 #include "platform/application.h"
+#include "platform/displayserver.h"
 #include "platform/errors.h"
 #include "ui/unit1.h"
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     using namespace grimstol;
     // The command line is not read; Qt is handed only the program's name.
     int qtArgc = argc > 0 ? 1 : 0;
+    ChooseDisplayServer();
     TApplication application(qtArgc, argv);
     application.LoadTranslations();
     // A start that failed does not report success.

@@ -4,21 +4,31 @@
 // The two modal boxes the game shows. Both run a nested event loop, so
 // timers that are on keep ticking while a box is open.
 
+#include <QAbstractNativeEventFilter>
+#include <QList>
 #include <QMargins>
 #include <QMessageBox>
 #include <QSize>
 #include <QString>
-#include <QTimer>
+
+class QKeySequence;
+class QShortcut;
+class QWindow;
 
 namespace grimstol {
 
 // A message box owned by the window it is opened from: modal, kept above
 // that window, centred on the screen (not on the window) with its frame,
 // wide enough for its whole caption, with plain buttons and no minimise or
-// maximise button.
-class TMessageBox : public QMessageBox {
+// maximise button. While it is open it has the keyboard: the activation of
+// any other window of the program comes back to it, shown again if it was
+// minimised, and the keys that reach a window it blocks act on it.
+class TMessageBox : public QMessageBox, private QAbstractNativeEventFilter {
 public:
     TMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons);
+    ~TMessageBox() override;
+    TMessageBox(const TMessageBox&) = delete;
+    TMessageBox& operator=(const TMessageBox&) = delete;
 
     // The width a box's frame needs to show the whole caption: the caption
     // in the title bar's face, and room for the icon and the buttons that
@@ -27,16 +37,21 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     void Centre();
     void Widen();
-    void CheckFrame();
+    bool FocusElsewhere(const QWindow* focus) const;
+    void ListenElsewhere(bool listen);
+    void FocusMoved(const QWindow* focus);
+    void ActOnKey(const QKeySequence& key);
     QMargins centredWithFrame_;
     QSize centredSize_;
-    QTimer frameWatch_;
-    int frameChecks_ = 0;
+    QList<QShortcut*> keysElsewhere_;
+    QMetaObject::Connection focusWatch_;
 };
 
 // The window a box opened now belongs to: the box open now, else the active

@@ -14,7 +14,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -25,6 +24,9 @@ namespace {
 
 // A wheel turned by one notch.
 constexpr int WheelDelta = 120;
+// The frame a form's outer sizes are made for (a sizable window's borders of 8 pixels and its
+// 19-pixel caption): under a larger frame the client area keeps the size it has under this one.
+constexpr QSize DesignedFrame(16, 35);
 
 }  // namespace
 
@@ -50,8 +52,8 @@ void TForm::ApplyBounds() {
     // Frame sizes are known once the window is on the screen; before, they count as 0.
     appliedFrame_ = FrameSize();
     move(bounds_.topLeft());
-    resize(std::max(0, bounds_.width() - appliedFrame_.width()),
-           std::max(0, bounds_.height() - appliedFrame_.height()));
+    const QSize client = (bounds_.size() - appliedFrame_).expandedTo(bounds_.size() - DesignedFrame);
+    resize(client.expandedTo(QSize(0, 0)));
 }
 
 QRect TForm::OuterBounds() const { return boundsSet_ ? bounds_ : frameGeometry(); }
@@ -88,9 +90,10 @@ bool TForm::event(QEvent* event) {
     if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && boundsSet_ && isVisible() &&
         !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
         FrameSize() != appliedFrame_) {
-        // A window manager's frame arrives after the window is shown: the
-        // outer rectangle is applied again with it. A drag or a resize by the
-        // user leaves the frame as it was.
+        // A window manager's frame arrives after the window is shown, and
+        // moves the window (its corner was placed frame included): the outer
+        // rectangle is applied again with it. A drag or a resize by the user
+        // leaves the frame as it was.
         const bool result = QWidget::event(event);
         ApplyBounds();
         return result;
@@ -163,7 +166,9 @@ void TForm::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     // Keys go to the window itself until an entry field is clicked or tabbed into.
     if (!focusWidget()) setFocus(Qt::OtherFocusReason);
-    if (boundsSet_) QTimer::singleShot(0, this, [this] { ApplyBounds(); });
+    // A frame known before the window is on the screen (Qt's own) is applied now. Before an X11
+    // window manager's comes, the corner is left placed frame included.
+    if (boundsSet_ && FrameSize() != appliedFrame_) ApplyBounds();
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

@@ -3,7 +3,7 @@
 # Sourced by ./play and ./test: the Debian packages each needs, installed when missing.
 
 # Building and running the game.
-GRIMSTOL_PLAY_PACKAGES="cmake ninja-build g++ qt6-base-dev fontconfig fonts-dejavu-core fonts-dejavu-extra"
+GRIMSTOL_PLAY_PACKAGES="cmake ninja-build g++ qt6-base-dev libxcb1-dev fontconfig fonts-dejavu-core fonts-dejavu-extra"
 
 # Everything ./test runs on top: unit tests and benchmarks, the real window under an X server and
 # a window manager and under a headless sway (natively on Wayland and through XWayland, with the
@@ -14,6 +14,7 @@ GRIMSTOL_TEST_PACKAGES="$GRIMSTOL_PLAY_PACKAGES
   libgtest-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev
   xvfb xdotool x11-utils imagemagick openbox qt6-translations-l10n
   sway xwayland grim wtype jq qt6-wayland libwayland-dev pkgconf x11-xserver-utils
+  kwin-x11 kwin-wayland kwin-style-breeze mutter dbus-daemon plasma-wayland-protocols python3-gi
   clang libclang-rt-14-dev clang-format clang-tidy git
   dpkg-dev file lintian desktop-file-utils appstream man-db"
 

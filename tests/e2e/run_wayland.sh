@@ -6,8 +6,9 @@
 # board, an arrow moves the player, a right click opens the menu and "сложность" its submenu,
 # a second Enter opens the question box, which belongs to the main
 # window (its xdg_toplevel parent, or WM_TRANSIENT_FOR), stays drawn over the main window made
-# fullscreen after a click on that window, and keeps the window open through a close request;
-# answered, it lets "Выход" end the program with status 0. Nothing on standard error is Qt's
+# fullscreen after a click on that window, keeps the window open through a close request, and
+# natively takes Escape from the main window that kept the keyboard; answered, it lets "Выход"
+# end the program with status 0. Nothing on standard error is Qt's
 # platform complaining.
 #   run_wayland.sh GRIMSTOL BOARDSHOT VPOINTER ASSETDIR [--xwayland] [--shots DIR]
 # VPOINTER is the pointer client ("none" where it could not be built). With --shots the
@@ -200,8 +201,15 @@ for _ in $(seq 15); do
     sleep 0.1
 done
 
-# Cancel goes on with the level.
-swaymsg "[con_id=$BOX] focus" >/dev/null
+# Cancel goes on with the level. Natively, sway leaves the keyboard on the main window clicked
+# (it marks the box urgent instead of handing it over): Escape there answers the box all the same.
+if [ -n "$XWAYLAND" ]; then
+    swaymsg "[con_id=$BOX] focus" >/dev/null
+    KEYBOARD="the box"
+else
+    KEYBOARD="$(swaymsg -t get_tree | jq -r '.. | objects | select(.focused? == true) | .name')"
+    [ "$KEYBOARD" = "$MAIN_TITLE" ] || echo "e2e: sway gave the keyboard to '$KEYBOARD', not to the main window clicked"
+fi
 keys Escape
 for _ in $(seq 50); do
     [ -z "$(view "$BOX_TITLE")" ] && break
@@ -222,4 +230,4 @@ OWN="$(grep -v '^\[ *[0-9][0-9.]*\] ' "$ERR")"
 grep -q 'qt\.qpa' <<<"$OWN" && fail "Qt's platform plugin complained on standard error:
 $(grep 'qt\.qpa' <<<"$OWN")"
 [ -z "$OWN" ] || printf 'e2e: the program wrote on standard error:\n%s\n' "$OWN"
-echo "e2e: on $ON under sway the welcome picture, the board, $KEY, the menu and its submenu; the question box ($OWNED) stayed drawn over the fullscreen window after a click on it and through a close request; Выход ended with status 0"
+echo "e2e: on $ON under sway the welcome picture, the board, $KEY, the menu and its submenu; the question box ($OWNED) stayed drawn over the fullscreen window after a click on it and through a close request; Escape with the keyboard on $KEYBOARD answered it; Выход ended with status 0"

@@ -9,9 +9,11 @@
 #include <QFontMetrics>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <functional>
+#include <vector>
 
 #include "harness.h"
 #include "platform/application.h"
@@ -94,6 +96,92 @@ TEST_F(TOwnedBoxes, ABoxOverABoxBelongsToIt) {
     EXPECT_EQ(answerer.Seen[0].Owner, Form.get());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(answerer.Seen[1].Owner, first);
+}
+
+// The window a box blocks, activated (clicked, or given the keyboard), hands the
+// activation to the box, which comes back first if it was minimised.
+TEST_F(TOwnedBoxes, ActivatingTheBlockedWindowActivatesTheBoxShownAgain) {
+    for (const bool minimised : {false, true}) {
+        SCOPED_TRACE(minimised ? "minimised" : "shown");
+        TBoxAnswerer answerer;
+        const QWidget* box = nullptr;
+        const QWidget* active = nullptr;
+        bool minimisedAfter = true;
+        answerer.WhileOpen = [&] {
+            QWidget* open = QApplication::activeModalWidget();
+            box = open;
+            if (minimised) {
+                open->showMinimized();
+                QTest::qWait(20);
+            }
+            Form->activateWindow();
+            QTest::qWait(50);
+            active = QApplication::activeWindow();
+            minimisedAfter = open->isMinimized();
+        };
+        ShowMessage("Вы проиграли");
+        ASSERT_EQ(answerer.Seen.size(), 1u);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(active, box);
+        EXPECT_FALSE(minimisedAfter);
+    }
+}
+
+// A frame that offers maximise anyway (Qt's own, on Wayland) cannot make the box fill the screen.
+TEST_F(TOwnedBoxes, ABoxMaximisedAnywayKeepsItsSize) {
+    TBoxAnswerer answerer;
+    bool maximised = true;
+    QSize before, after;
+    answerer.WhileOpen = [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        before = box->size();
+        box->windowHandle()->setWindowState(Qt::WindowMaximized);
+        QTest::qWait(50);
+        maximised = box->isMaximized();
+        after = box->size();
+    };
+    ShowMessage("Вы проиграли");
+    ASSERT_EQ(answerer.Seen.size(), 1u);
+    EXPECT_FALSE(maximised);
+    EXPECT_EQ(after, before);
+}
+
+// A compositor may keep the keyboard on the window a box blocks (it does not hand
+// it over on request): the keys that window gets act on the box all the same.
+TEST_F(TOwnedBoxes, KeysTheBlockedWindowGetsActOnTheBox) {
+    struct TCase {
+        const char* Name;
+        std::vector<Qt::Key> Keys;
+        TMessageBoxAnswer Answer;
+    };
+    const TCase cases[] = {
+        {"Escape", {Qt::Key_Escape}, IdCancel},
+        {"Enter", {Qt::Key_Return}, IdOk},
+        {"Tab to Cancel, Enter", {Qt::Key_Tab, Qt::Key_Return}, IdCancel},
+        {"Right to Cancel, keypad Enter", {Qt::Key_Right, Qt::Key_Enter}, IdCancel},
+        {"Tab there and back, Enter", {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return}, IdOk},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        bool keyboardThere = false;
+        bool stillOpen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == box->windowHandle(); }));
+            // The player clicks the window, and the box cannot have the keyboard back.
+            box->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus);
+            Form->activateWindow();
+            keyboardThere = QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == Form->windowHandle(); });
+            for (const Qt::Key key : c.Keys) QTest::keyClick(Form->windowHandle(), key);
+            stillOpen = box->isVisible();
+            if (stillOpen) box->close();
+        });
+        const TMessageBoxAnswer answer = MessageBox("Вы действительно уверены?", "Вы в тупике?");
+        EXPECT_TRUE(keyboardThere);
+        EXPECT_FALSE(stillOpen);
+        EXPECT_EQ(answer, c.Answer);
+    }
 }
 
 // A compositor's close request reaches the window even while a box blocks it.

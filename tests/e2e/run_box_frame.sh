@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
+# The real program under an X11 window manager of the desktops (openbox, KDE's kwin_x11, GNOME's
+# mutter): the window's outer corner stays at (25, 50) and its client area holds the whole
+# 980 x 600 layout, also under a title bar taller than 19 pixels; the question box is
+# centred and belongs to the window, and the window manager allows it neither minimise nor
+# maximise; where it allows minimise anyway, a box minimised comes back, shown and active, once
+# the main window is activated; after a click on the main window Escape still answers the box.
+#   run_box_frame.sh GRIMSTOL ASSETDIR openbox|kwin_x11|mutter
+# Exits 77 (skipped) without Xvfb, the window manager or the X tools, or where the window manager
+# does not start.
+HERE="$(cd "$(dirname "$0")" && pwd)"
+. "$HERE/xvfb_session.sh"
+GAME="$(readlink -f "$1")" ASSETS="$(readlink -f "$2")" WM="$3"
+needs Xvfb xdotool xwininfo xprop "$WM"
+case "$WM" in
+    openbox) WM_COMMAND=(openbox) ;;
+    kwin_x11) needs dbus-run-session; WM_COMMAND=(dbus-run-session kwin_x11 --replace) ;;
+    mutter) needs dbus-run-session; WM_COMMAND=(dbus-run-session mutter --replace --x11) ;;
+    *) fail "unknown window manager $WM" ;;
+esac
+
+start_xvfb
+# The desktops' window managers want a home and a runtime folder of their own.
+mkdir -m 0700 "$WORK/home" "$WORK/runtime"
+HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/runtime" setsid "${WM_COMMAND[@]}" >"$WORK/wm.log" 2>&1 &
+WM_PID=$!
+for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$WM_PID" 2>/dev/null || break
+    sleep 0.05
+done
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    echo "e2e: SKIP: $WM did not start here: $(tail -n 5 "$WORK/wm.log")"
+    exit 77
+fi
+# A window manager run by dbus-run-session is the session's child: the whole group goes at the end.
+stop_wm() { [ -n "$WM_PID" ] && kill -- "-$WM_PID" 2>/dev/null; cleanup; }
+trap stop_wm EXIT
+
+copy_tiles "$ASSETS"
+start_game "$GAME" "$WORK/tiles" 2>"$WORK/game.err"
+WID="$(timeout 20 xdotool search --sync --name '^Form1$' | head -n1)"
+[ -n "$WID" ] || fail "the window did not appear under $WM"
+
+client_size() { xwininfo -id "$1" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }'; }
+# The frame comes after the window is mapped; the window is placed again by it.
+for _ in $(seq 100); do
+    read -r LEFT TOP WIDTH HEIGHT < <(outer_rect "$WID")
+    read -r CLIENT_W CLIENT_H < <(client_size "$WID")
+    [ "$LEFT $TOP" = "25 50" ] && [ "$CLIENT_W" -ge 980 ] && [ "$CLIENT_H" -ge 600 ] \
+        && [ "$WIDTH" -ge 996 ] && [ "$HEIGHT" -ge 635 ] && break
+    sleep 0.1
+done
+FRAME="$(xprop -id "$WID" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p')"
+[ "$LEFT $TOP" = "25 50" ] || fail "under $WM the window's outer corner is at ($LEFT, $TOP), not (25, 50); frame $FRAME"
+[ "$CLIENT_W" -ge 980 ] && [ "$CLIENT_H" -ge 600 ] \
+    || fail "under $WM the client area ${CLIENT_W}x$CLIENT_H does not hold the 980x600 layout; frame $FRAME"
+# Grown by no more than the frame's excess over a frame of 16 x 35.
+read -r FL FR FT FB <<<"$(tr -d , <<<"$FRAME")"
+WANT_W=$((996 > 980 + FL + FR ? 996 : 980 + FL + FR)) WANT_H=$((635 > 600 + FT + FB ? 635 : 600 + FT + FB))
+[ "$WIDTH $HEIGHT" = "$WANT_W $WANT_H" ] || fail "under $WM the window is ${WIDTH}x$HEIGHT with its frame $FRAME, not ${WANT_W}x$WANT_H"
+
+xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
+xdotool key Return
+sleep 0.3
+xdotool key Return
+BOX="$(timeout 10 xdotool search --sync --onlyvisible --name '^Вы в тупике\?$' | head -n1)"
+[ -n "$BOX" ] || fail "no question box under $WM"
+owner="$(xprop -id "$BOX" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')"
+[ -n "$owner" ] && [ "$((owner))" -eq "$WID" ] || fail "the box is transient for '$owner', not for the window $WID"
+for _ in $(seq 50); do
+    centred "$BOX" 3 && break
+    sleep 0.1
+done
+centred "$BOX" 3 || fail "the box $(outer_rect "$BOX") is not centred on the screen under $WM"
+ACTIONS="$(xprop -id "$BOX" _NET_WM_ALLOWED_ACTIONS)"
+! grep -q MAXIMIZE <<<"$ACTIONS" || fail "under $WM the box may be maximised: $ACTIONS"
+active_is() {
+    for _ in $(seq 50); do
+        [ "$(($(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*window id # //p')))" -eq "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+active_is "$BOX" || fail "the box did not get the keyboard under $WM"
+
+MINIMISE="not allowed"
+if grep -q MINIMIZE <<<"$ACTIONS"; then
+    [ "$WM" = openbox ] || [ "$WM" = mutter ] && fail "under $WM the box may be minimised: $ACTIONS"
+    # Minimised anyway, it comes back with the activation of its window.
+    xdotool windowminimize --sync "$BOX" || fail "$WM did not minimise the box"
+    xdotool windowactivate "$WID" 2>/dev/null
+    for _ in $(seq 50); do
+        xwininfo -id "$BOX" | grep -q IsViewable && break
+        sleep 0.1
+    done
+    xwininfo -id "$BOX" | grep -q IsViewable || fail "the box minimised under $WM did not come back when its window was activated"
+    active_is "$BOX" || fail "the box minimised under $WM came back without the keyboard"
+    MINIMISE="allowed; once minimised, it came back active when its window was activated"
+fi
+[ -z "${GRIMSTOL_E2E_SHOT:-}" ] || screenshot "$GRIMSTOL_E2E_SHOT"
+
+# A click on the main window beside the box, then Escape: the box takes it. (KWin leaves the
+# window clicked active; Qt sends the keys it gets there to the box.)
+read -r BL BT BW _ < <(outer_rect "$BOX")
+xdotool mousemove --sync 300 300 click 1
+sleep 0.5
+ACTIVE="$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*window id # //p')"
+if [ "$((ACTIVE))" -eq "$BOX" ]; then ACTIVE="the box"; else ACTIVE="the main window"; fi
+xdotool key Escape
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Вы в тупике\?$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+! xdotool search --onlyvisible --name '^Вы в тупике\?$' >/dev/null 2>&1 || fail "Escape did not answer the box under $WM"
+kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended under $WM"
+echo "e2e: under $WM the window is ${WIDTH}x$HEIGHT at (25, 50) with its frame $FRAME, its client ${CLIENT_W}x$CLIENT_H; the box ${BW} wide at ($BL, $BT) was centred, transient for the window, maximise not allowed, minimise $MINIMISE; after a click on the window ($ACTIVE active) Escape answered it"

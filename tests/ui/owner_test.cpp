@@ -161,6 +161,8 @@ TEST_F(TOwnedBoxes, KeysTheBlockedWindowGetsActOnTheBox) {
         {"Right to Cancel, keypad Enter", {Qt::Key_Right, Qt::Key_Enter}, IdCancel},
         {"Tab there and back, Enter", {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return}, IdOk},
     };
+    // The keys answer the boxes here.
+    const TBoxesExpected expected;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         bool keyboardThere = false;

@@ -63,13 +63,7 @@ WANT_W=$((996 > 980 + FL + FR ? 996 : 980 + FL + FR)) WANT_H=$((635 > 600 + FT +
 [ "$WIDTH $HEIGHT" = "$WANT_W $WANT_H" ] || fail "under $WM the window is ${WIDTH}x$HEIGHT with its frame $FRAME, not ${WANT_W}x$WANT_H"
 
 xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
-xdotool key Return
-sleep 0.3
-xdotool key Return
-BOX="$(timeout 10 xdotool search --sync --onlyvisible --name '^Вы в тупике\?$' | head -n1)"
-[ -n "$BOX" ] || fail "no question box under $WM"
-owner="$(xprop -id "$BOX" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')"
-[ -n "$owner" ] && [ "$((owner))" -eq "$WID" ] || fail "the box is transient for '$owner', not for the window $WID"
+open_question "$WID" "under $WM"
 for _ in $(seq 50); do
     centred "$BOX" 3 && break
     sleep 0.1

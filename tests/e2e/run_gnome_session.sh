@@ -56,13 +56,7 @@ for _ in $(seq 50); do
 done
 xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
 sleep 0.3
-xdotool key Return
-sleep 0.5
-xdotool key Return
-BOX="$(timeout 10 xdotool search --sync --onlyvisible --name '^Вы в тупике\?$' | head -n1)"
-[ -n "$BOX" ] || fail "no question box through XWayland on GNOME"
-owner="$(xprop -id "$BOX" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')"
-[ -n "$owner" ] && [ "$((owner))" -eq "$WID" ] || fail "the box is transient for '$owner', not for the window $WID"
+open_question "$WID" "through XWayland on GNOME"
 # It stands over the main window (mutter keeps an owned box there), not in the screen's corner.
 read -r ML MT MW MH < <(outer_rect "$WID")
 for _ in $(seq 30); do

@@ -156,6 +156,18 @@ centred() {
 }
 
 # The menu is a window of the game's own.
+# open_question WINDOW WHERE: Enter twice in the game's window WINDOW, which has the keyboard,
+# opens the give-up question; sets BOX to it and fails (naming WHERE) unless it belongs to WINDOW.
+open_question() {
+    xdotool key Return
+    sleep 0.5
+    xdotool key Return
+    BOX="$(timeout 10 xdotool search --sync --onlyvisible --name '^Вы в тупике\?$' | head -n1)"
+    [ -n "$BOX" ] || fail "no question box $2"
+    local owner
+    owner="$(xprop -id "$BOX" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')"
+    [ -n "$owner" ] && [ "$((owner))" -eq "$1" ] || fail "$2 the box is transient for '$owner', not for the window $1"
+}
 game_windows() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | wc -l; }
 open_menu() {
     local before

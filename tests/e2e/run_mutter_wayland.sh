@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
+# The real program natively on Wayland under a headless mutter (GNOME's compositor, no X server),
+# played through mutter's remote-desktop keys and pointer: Enter, Enter opens the question box;
+# a click on the main window beside it leaves mutter's keyboard on the main window, and Escape
+# still answers the box; then Enter opens it again, so the game took the keys afterwards.
+# What reached the program is read from its Wayland log (WAYLAND_DEBUG).
+#   run_mutter_wayland.sh GRIMSTOL ASSETDIR
+# Exits 77 (skipped) without mutter, D-Bus or python3-gi, or where mutter does not start.
+set -u
+if [ -z "${GRIMSTOL_MUTTER_SESSION:-}" ]; then
+    command -v dbus-run-session >/dev/null || { echo "e2e: SKIP: dbus-run-session is not installed"; exit 77; }
+    exec env GRIMSTOL_MUTTER_SESSION=1 dbus-run-session -- bash "$0" "$@"
+fi
+HERE="$(cd "$(dirname "$0")" && pwd)"
+. "$HERE/xvfb_session.sh"
+GAME="$(readlink -f "$1")" ASSETS="$(readlink -f "$2")"
+needs mutter
+/usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null || { echo "e2e: SKIP: python3-gi is not installed"; exit 77; }
+
+mkdir -m 0700 "$WORK/runtime" "$WORK/home"
+export XDG_RUNTIME_DIR="$WORK/runtime" HOME="$WORK/home"
+unset DISPLAY WAYLAND_DISPLAY
+mutter --headless --wayland --no-x11 --virtual-monitor 1280x1024 --wayland-display grimstol >"$WORK/mutter.log" 2>&1 &
+WM_PID=$!
+for _ in $(seq 100); do
+    [ -S "$XDG_RUNTIME_DIR/grimstol" ] && break
+    kill -0 "$WM_PID" 2>/dev/null || break
+    sleep 0.1
+done
+[ -S "$XDG_RUNTIME_DIR/grimstol" ] || { echo "e2e: SKIP: mutter did not start here: $(tail -n 5 "$WORK/mutter.log")"; exit 77; }
+
+coproc INPUT { /usr/bin/python3 "$HERE/mutter_input.py" 2>"$WORK/input.err"; }
+INPUT_OUT="${INPUT[0]}" INPUT_IN="${INPUT[1]}" INPUT_PID="$INPUT_PID"
+trap 'kill "$INPUT_PID" 2>/dev/null; cleanup' EXIT
+send() {
+    local answer=""
+    echo "$*" >&"$INPUT_IN"
+    read -r -t 10 answer <&"$INPUT_OUT"
+    [ "$answer" = ok ] || fail "mutter took no '$*': $(tail -n 2 "$WORK/input.err")"
+}
+ready=""
+read -r -t 15 ready <&"$INPUT_OUT"
+[ "$ready" = ok ] || fail "no remote-desktop session of mutter: $(tail -n 2 "$WORK/input.err")"
+
+copy_tiles "$ASSETS"
+start_game env "$WORK/tiles" XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=wayland \
+    WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/grimstol" WAYLAND_DEBUG=client "$GAME" 2>"$WORK/game.err"
+LOG="$WORK/game.err"
+# waits until the program's log holds PATTERN (an extended regular expression) COUNT times
+wait_log() {
+    for _ in $(seq 100); do
+        [ "$(grep -cE -- "$1" "$LOG")" -ge "$2" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+# the object that the request naming NEW (xdg_toplevel@N, xdg_surface@N) made it from
+made_from() { sed -n "s/.*-> \([a-z_0-9]*@[0-9]*\)\.[a-z_]*(new id $1[,)].*/\1/p" "$LOG" | head -n1; }
+surface_of() { sed -n "s/.*get_xdg_surface(new id $1, \(wl_surface@[0-9]*\)).*/\1/p" "$LOG" | head -n1; }
+toplevel_titled() { sed -n "s/.*-> \(xdg_toplevel@[0-9]*\)\.set_title(\"$1\").*/\1/p" "$LOG" | sed -n "${2}p"; }
+
+wait_log 'set_title\("Form1"\)' 1 || fail "no main window natively under mutter: $(grep -v '^\[' "$LOG" | head -n 3)"
+MAIN_TOP="$(toplevel_titled Form1 1)"
+MAIN="$(surface_of "$(made_from "$MAIN_TOP")")"
+[ -n "$MAIN" ] || fail "no surface of the main window $MAIN_TOP in the log"
+# The seat has no keyboard before the first key, nor a pointer before the first motion: both are lost.
+send key Shift_L
+send move 1 1
+wait_log 'wl_keyboard@[0-9]*\.enter\(' 1 || fail "the main window got no keyboard under mutter"
+wait_log 'get_pointer\(' 1 || fail "the program got no pointer under mutter"
+send key Return
+sleep 0.5
+send key Return
+wait_log 'set_title\("Вы в тупике\?"\)' 1 || fail "Enter, Enter opened no question box under mutter"
+BOX_TOP="$(toplevel_titled 'Вы в тупике?' 1)"
+wait_log "$BOX_TOP\.set_parent\($MAIN_TOP\)" 1 || fail "the question box $BOX_TOP does not belong to the main window $MAIN_TOP"
+sleep 0.5
+
+# mutter centres the main window across the screen and keeps its box apart: the click lands on the
+# main window's panel, at its left.
+CLICKS_BEFORE="$(grep -c 'wl_pointer@[0-9]*\.button(' "$LOG")"
+send move -4000 -4000
+send move 175 512
+send click
+wait_log 'wl_pointer@[0-9]*\.button\(' $((CLICKS_BEFORE + 2)) || fail "the click reached no window of the program"
+LAST_ENTER="$(grep -oE 'wl_pointer@[0-9]*\.enter\([0-9]*, wl_surface@[0-9]*' "$LOG" | tail -n1 | sed 's/.*, //')"
+[ "$LAST_ENTER" = "$MAIN" ] || fail "the click landed on $LAST_ENTER, not on the main window $MAIN"
+sleep 0.3
+send key Escape
+wait_log "$BOX_TOP\.destroy\(\)" 1 || fail "Escape did not answer the question box after a click on the main window under mutter"
+kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended under mutter: $(grep -v '^\[' "$LOG" | tail -n 3)"
+
+# The game takes the keys again: the question opens once more, and Escape answers it.
+sleep 0.3
+send key Return
+wait_log 'set_title\("Вы в тупике\?"\)' 2 || fail "after the box was answered the game took no Enter under mutter"
+AGAIN_TOP="$(toplevel_titled 'Вы в тупике?' 2)"
+sleep 0.3
+send key Escape
+wait_log "$AGAIN_TOP\.destroy\(\)" 1 || fail "Escape did not answer the second question box under mutter"
+kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended under mutter"
+echo "e2e: natively under mutter the question box ($BOX_TOP, owned by $MAIN_TOP) took Escape after a click on the main window, and the game took Enter again"

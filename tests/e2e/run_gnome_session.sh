@@ -8,20 +8,13 @@
 #   run_gnome_session.sh GRIMSTOL ASSETDIR
 # Exits 77 (skipped) without mutter, D-Bus or the X tools, or where mutter does not start.
 set -u
-if [ -z "${GRIMSTOL_GNOME_SESSION:-}" ]; then
-    command -v dbus-run-session >/dev/null || { echo "e2e: SKIP: dbus-run-session is not installed"; exit 77; }
-    exec env GRIMSTOL_GNOME_SESSION=1 dbus-run-session -- bash "$0" "$@"
-fi
 HERE="$(cd "$(dirname "$0")" && pwd)"
+. "$HERE/dbus_session.sh"
 . "$HERE/xvfb_session.sh"
 GAME="$(readlink -f "$1")" ASSETS="$(readlink -f "$2")"
 needs mutter Xwayland xdotool xprop xwininfo
 
-mkdir -m 0700 "$WORK/runtime" "$WORK/home"
-export XDG_RUNTIME_DIR="$WORK/runtime" HOME="$WORK/home"
-unset DISPLAY WAYLAND_DISPLAY
-mutter --headless --wayland --virtual-monitor 1280x1024 --wayland-display grimstol >"$WORK/mutter.log" 2>&1 &
-WM_PID=$!
+start_mutter
 X=""
 for _ in $(seq 200); do
     X="$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$WORK/mutter.log")"

@@ -11,20 +11,16 @@
 # each step is kept there. Exits 77 (skipped) without KWin, D-Bus or the client, or where KWin
 # does not start.
 set -u
-if [ -z "${GRIMSTOL_KWIN_SESSION:-}" ]; then
-    command -v dbus-run-session >/dev/null || { echo "e2e: SKIP: dbus-run-session is not installed"; exit 77; }
-    exec env GRIMSTOL_KWIN_SESSION=1 dbus-run-session -- bash "$0" "$@"
-fi
 HERE="$(cd "$(dirname "$0")" && pwd)"
+. "$HERE/dbus_session.sh"
 . "$HERE/xvfb_session.sh"
 GAME="$(readlink -f "$1")" INPUT="$2" ASSETS="$(readlink -f "$3")" SHOTS="${4:-}"
 needs kwin_wayland dbus-send
 [ -x "$INPUT" ] || { echo "e2e: SKIP: the input client was not built (libwayland-dev or plasma-wayland-protocols is missing)"; exit 77; }
 
 # kwin_wayland carries a file capability, which exec refuses in a container: a plain copy runs.
-mkdir -m 0700 "$WORK/runtime" "$WORK/home"
+own_session_folders
 cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland"
-export XDG_RUNTIME_DIR="$WORK/runtime" HOME="$WORK/home"
 KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 QT_LOGGING_RULES="kwin_scripting=true" \
     "$WORK/kwin_wayland" --virtual --width 1280 --height 1024 --socket grimstol --no-lockscreen \
     >"$WORK/kwin.log" 2>&1 &

@@ -9,21 +9,14 @@
 #   run_mutter_wayland.sh GRIMSTOL ASSETDIR
 # Exits 77 (skipped) without mutter, D-Bus or python3-gi, or where mutter does not start.
 set -u
-if [ -z "${GRIMSTOL_MUTTER_SESSION:-}" ]; then
-    command -v dbus-run-session >/dev/null || { echo "e2e: SKIP: dbus-run-session is not installed"; exit 77; }
-    exec env GRIMSTOL_MUTTER_SESSION=1 dbus-run-session -- bash "$0" "$@"
-fi
 HERE="$(cd "$(dirname "$0")" && pwd)"
+. "$HERE/dbus_session.sh"
 . "$HERE/xvfb_session.sh"
 GAME="$(readlink -f "$1")" ASSETS="$(readlink -f "$2")"
 needs mutter
 /usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null || { echo "e2e: SKIP: python3-gi is not installed"; exit 77; }
 
-mkdir -m 0700 "$WORK/runtime" "$WORK/home"
-export XDG_RUNTIME_DIR="$WORK/runtime" HOME="$WORK/home"
-unset DISPLAY WAYLAND_DISPLAY
-mutter --headless --wayland --no-x11 --virtual-monitor 1280x1024 --wayland-display grimstol >"$WORK/mutter.log" 2>&1 &
-WM_PID=$!
+start_mutter --no-x11
 for _ in $(seq 100); do
     [ -S "$XDG_RUNTIME_DIR/grimstol" ] && break
     kill -0 "$WM_PID" 2>/dev/null || break

@@ -23,6 +23,10 @@
 #   outer_rect WID       "LEFT TOP WIDTH HEIGHT" of the window with its frame
 #   open_menu X Y [WHEN] a right click at (X, Y) opens the game's menu, or the test fails
 #   expect_ended_well    the game ends soon (after "Выход") with status 0, or the test fails
+#   own_session_folders  XDG_RUNTIME_DIR and HOME set to folders of their own under WORK
+#   start_mutter [ARG...]  a headless mutter (GNOME's compositor) on a 1280 x 1024 monitor, its
+#                        Wayland socket $XDG_RUNTIME_DIR/grimstol, its output in $WORK/mutter.log;
+#                        WM_PID
 set -u
 # The game runs under the caller's locale, whatever it is (unset, C, C.UTF-8, ru_RU.UTF-8); the
 # tools here read and match the windows' titles in UTF-8 under any of them.
@@ -156,6 +160,16 @@ centred() {
 }
 
 # The menu is a window of the game's own.
+own_session_folders() {
+    mkdir -m 0700 "$WORK/runtime" "$WORK/home"
+    export XDG_RUNTIME_DIR="$WORK/runtime" HOME="$WORK/home"
+}
+start_mutter() {
+    own_session_folders
+    unset DISPLAY WAYLAND_DISPLAY
+    mutter --headless --wayland "$@" --virtual-monitor 1280x1024 --wayland-display grimstol >"$WORK/mutter.log" 2>&1 &
+    WM_PID=$!
+}
 # open_question WINDOW WHERE: Enter twice in the game's window WINDOW, which has the keyboard,
 # opens the give-up question; sets BOX to it and fails (naming WHERE) unless it belongs to WINDOW.
 open_question() {

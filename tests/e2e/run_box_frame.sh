@@ -103,11 +103,5 @@ xdotool mousemove --sync 300 300 click 1
 sleep 0.5
 ACTIVE="$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*window id # //p')"
 if [ "$((ACTIVE))" -eq "$BOX" ]; then ACTIVE="the box"; else ACTIVE="the main window"; fi
-xdotool key Escape
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^Вы в тупике\?$' >/dev/null 2>&1 || break
-    sleep 0.1
-done
-! xdotool search --onlyvisible --name '^Вы в тупике\?$' >/dev/null 2>&1 || fail "Escape did not answer the box under $WM"
-kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended under $WM"
+escape_answers_box "under $WM"
 echo "e2e: under $WM the window is ${WIDTH}x$HEIGHT at (25, 50) with its frame $FRAME, its client ${CLIENT_W}x$CLIENT_H; the box ${BW} wide at ($BL, $BT) was centred, transient for the window, maximise not allowed, minimise $MINIMISE; after a click on the window ($ACTIVE active) Escape answered it"

@@ -59,13 +59,7 @@ for _ in $(seq 30); do
 done
 [ "$BL" -ge "$ML" ] && [ "$BT" -ge "$MT" ] && [ $((BL + BW)) -le $((ML + MW)) ] && [ $((BT + BH)) -le $((MT + MH)) ] \
     || fail "the box $BL $BT $BW $BH does not stand over the main window $ML $MT $MW $MH"
-xdotool key Escape
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^Вы в тупике\?$' >/dev/null 2>&1 || break
-    sleep 0.1
-done
-! xdotool search --onlyvisible --name '^Вы в тупике\?$' >/dev/null 2>&1 || fail "Escape did not answer the box on GNOME"
-kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended on GNOME: $(grep -v '^\[' "$WORK/game.err")"
+escape_answers_box "on GNOME" "$(grep -v '^\[' "$WORK/game.err")"
 kill "$GAME_PID" 2>/dev/null
 wait "$GAME_PID" 2>/dev/null
 GAME_PID=""

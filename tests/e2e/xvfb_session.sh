@@ -23,6 +23,8 @@
 #   outer_rect WID       "LEFT TOP WIDTH HEIGHT" of the window with its frame
 #   open_menu X Y [WHEN] a right click at (X, Y) opens the game's menu, or the test fails
 #   expect_ended_well    the game ends soon (after "Выход") with status 0, or the test fails
+#   open_question WID WHERE  Enter twice opens the question box BOX, owned by WID, or the test fails
+#   escape_answers_box WHERE  Escape closes it and the game lives on, or the test fails
 #   own_session_folders  XDG_RUNTIME_DIR and HOME set to folders of their own under WORK
 #   start_mutter [ARG...]  a headless mutter (GNOME's compositor) on a 1280 x 1024 monitor, its
 #                        Wayland socket $XDG_RUNTIME_DIR/grimstol, its output in $WORK/mutter.log;
@@ -160,6 +162,17 @@ centred() {
 }
 
 # The menu is a window of the game's own.
+# escape_answers_box WHERE [DETAIL]: Escape closes the question box within 5 s and the game lives
+# on, or the test fails, naming WHERE (and DETAIL when the game has ended).
+escape_answers_box() {
+    xdotool key Escape
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^Вы в тупике\?$' >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    ! xdotool search --onlyvisible --name '^Вы в тупике\?$' >/dev/null 2>&1 || fail "Escape did not answer the box $1"
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended $1${2:+: $2}"
+}
 own_session_folders() {
     mkdir -m 0700 "$WORK/runtime" "$WORK/home"
     export XDG_RUNTIME_DIR="$WORK/runtime" HOME="$WORK/home"

@@ -67,24 +67,31 @@ TEST_F(TWindowTimers, TickAtTheirPeriodsOverRealTime) {
         spreadOffset = State.SpreadOffset;
     });
     poll.start(1);
-    // Long enough for three ticks of a one-second timer whatever its phase.
-    QTest::qWait(3250);
+    // Long enough for four ticks of a one-second timer whatever its phase.
+    QTest::qWait(4250);
     poll.stop();
 
     for (const TRhythm* rhythm : {&frame, &gravity, &clockTick, &drift}) {
         SCOPED_TRACE(rhythm->What);
-        if (rhythm->Seen.size() < 2) {
-            ADD_FAILURE() << rhythm->Seen.size() << " ticks in 3.25 s";
+        const std::size_t ticks = rhythm->Seen.size();
+        if (ticks < 3) {
+            ADD_FAILURE() << ticks << " ticks in 4.25 s";
             continue;
         }
-        // The median gap: on a loaded machine a tick may come late or be dropped now and then,
-        // which moves the mean but not the median; a timer at the wrong period moves both.
         std::vector<qint64> gaps;
-        for (std::size_t i = 1; i < rhythm->Seen.size(); ++i) gaps.push_back(rhythm->Seen[i] - rhythm->Seen[i - 1]);
-        std::sort(gaps.begin(), gaps.end());
-        const auto period = static_cast<double>(gaps[gaps.size() / 2]);
-        EXPECT_GE(period, 0.8 * rhythm->Period) << rhythm->Seen.size() << " ticks";
-        EXPECT_LE(period, 1.5 * rhythm->Period) << rhythm->Seen.size() << " ticks";
+        for (std::size_t i = 1; i < ticks; ++i) gaps.push_back(rhythm->Seen[i] - rhythm->Seen[i - 1]);
+        // A timer at a multiple of its period shows in the typical gap.
+        std::vector<qint64> sorted = gaps;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_LE(sorted[sorted.size() / 2], 1.5 * rhythm->Period) << ticks << " ticks";
+        // The period itself from the whole span: each gap stands for the periods it covers, so a
+        // tick that a loaded machine dropped, or one that came late and the next one early, leave
+        // it as it is, and so do timer slots of a few milliseconds; a timer 10 % off moves it by
+        // 10 %.
+        qint64 periods = 0;
+        for (const qint64 gap : gaps) periods += std::max<qint64>(1, (2 * gap + rhythm->Period) / (2 * rhythm->Period));
+        const double period = static_cast<double>(rhythm->Seen.back() - rhythm->Seen.front()) / periods;
+        EXPECT_NEAR(period, rhythm->Period, 0.05 * rhythm->Period) << ticks << " ticks over " << periods << " periods";
     }
 }
 

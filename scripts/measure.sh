@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
-# Measures the real program under Xvfb beside two references built in bench/: an empty Qt window
-# of the game's size, and the same window showing one label in the game's font (any text at all
-# costs the font configuration). Printed with the ratios, from the same run:
+# Measures the real program under Xvfb beside references built in bench/: an empty Qt window of
+# the game's size, the same window showing one label in the game's font (any text at all costs
+# the font configuration), and one running the game's four timers. Printed with the ratios, from
+# the same run:
 # - the time from starting the process to the X server mapping its window, and to the first
 #   drawing into it, the first frame (bench/map_time), starts alternated between the three,
 #   medians of several;
 # - the resident memory while a level runs, and of each reference once shown, alternated, median;
-# - the CPU that a level with nothing moving costs, game and X server, beside the empty window on
-#   an X server of its own over the same seconds (utime + stime from /proc).
+# - the CPU that a level with nothing moving costs, game and X server, beside the window running
+#   the game's timers (one of them changing a label each second) on an X server of its own over
+#   the same seconds (every thread's run time from /proc, in nanoseconds).
 # The programs run pinned to one core and the X server to another (GRIMSTOL_MEASURE_CORES,
 # "program-core x-core", the last two by default); measure on an idle machine.
 #   scripts/measure.sh [build-dir] [starts] [idle-seconds]
@@ -21,8 +23,9 @@ idle_seconds="${3:-20}"
 program="$build/grimstol"
 empty="$build/bench/empty_window"
 label="$build/bench/label_window"
+timers="$build/bench/timers_window"
 map_time="$build/bench/map_time"
-for tool in "$program" "$empty" "$label" "$map_time"; do
+for tool in "$program" "$empty" "$label" "$timers" "$map_time"; do
     [ -x "$tool" ] || { echo "no $tool: build with -DGRIMSTOL_BENCHMARKS=ON first (./test --quick)" >&2; exit 1; }
 done
 last=$(( $(nproc) - 1 ))
@@ -142,24 +145,25 @@ done
 [ -n "$still" ] || echo "the board did not come to rest: what follows is not idle" >&2
 
 start_xvfb
-empty_xvfb=$xvfb
-DISPLAY="$display" start "$empty"
-empty_pid=$pid
+timers_xvfb=$xvfb
+DISPLAY="$display" start "$timers"
+timers_pid=$pid
 sleep 1
 
-ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }  # utime + stime
-hz="$(getconf CLK_TCK)"
-set -- "$game" "$game_xvfb" "$empty_pid" "$empty_xvfb"
+# Nanoseconds every thread of a process has run (the scheduler's own count, not clock ticks).
+run_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%d", t }'; }
+set -- "$game" "$game_xvfb" "$timers_pid" "$timers_xvfb"
 before=()
-for p in "$@"; do before+=("$(ticks "$p")"); done
+for p in "$@"; do before+=("$(run_ns "$p")"); done
 t0=$(date +%s%N)
 sleep "$idle_seconds"
 t1=$(date +%s%N)
 after=()
-for p in "$@"; do after+=("$(ticks "$p")"); done
+for p in "$@"; do after+=("$(run_ns "$p")"); done
 [ "$(windows)" -le "$open_before" ] || echo "a box is open over the game: what follows is not idle" >&2
-percent() { awk -v t="$(( ${after[$1]} - ${before[$1]} ))" -v hz="$hz" -v ns="$(( t1 - t0 ))" \
-    'BEGIN { printf "%.2f %% (%d ticks)", 100 * t / hz / (ns / 1e9), t }'; }
+used() { echo $(( ${after[$1]} - ${before[$1]} )); }
+percent() { awk -v t="$1" -v ns="$(( t1 - t0 ))" 'BEGIN { printf "%.3f %%", 100 * t / ns }'; }
+game_ns=$(( $(used 0) + $(used 1) )) timers_ns=$(( $(used 2) + $(used 3) ))
 echo "CPU over ${idle_seconds} s of a level with nothing moving, of one core:"
-echo "  game $(percent 0), its X server $(percent 1)"
-echo "  empty Qt window $(percent 2), its X server $(percent 3)"
+echo "  game $(percent "$(used 0)"), its X server $(percent "$(used 1)"); together $(percent "$game_ns")"
+echo "  the game's four timers in a window $(percent "$(used 2)"), its X server $(percent "$(used 3)"); together $(percent "$timers_ns") (ratio $(ratio "$game_ns" "$timers_ns"))"

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -51,9 +52,14 @@ QSize TForm::FrameSize() const { return frameGeometry().size() - geometry().size
 void TForm::ApplyBounds() {
     // Frame sizes are known once the window is on the screen; before, they count as 0.
     appliedFrame_ = FrameSize();
-    move(bounds_.topLeft());
     const QSize client = (bounds_.size() - appliedFrame_).expandedTo(bounds_.size() - DesignedFrame);
     resize(client.expandedTo(QSize(0, 0)));
+    // On the screen the corner is placed frame included: QWidget::move would add the frame's
+    // margins, each rounded to whole pixels, and miss by one at a fractional frame.
+    if (testAttribute(Qt::WA_WState_Created) && windowHandle())
+        windowHandle()->setFramePosition(bounds_.topLeft());
+    else
+        move(bounds_.topLeft());
 }
 
 QRect TForm::OuterBounds() const { return boundsSet_ ? bounds_ : frameGeometry(); }
@@ -87,15 +93,14 @@ void TForm::DoCreate() {
 }
 
 bool TForm::event(QEvent* event) {
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && boundsSet_ && isVisible() &&
-        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-        FrameSize() != appliedFrame_) {
-        // A window manager's frame arrives after the window is shown, and
-        // moves the window (its corner was placed frame included): the outer
-        // rectangle is applied again with it. A drag or a resize by the user
-        // leaves the frame as it was.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && boundsSet_ && !frameApplied_ &&
+        isVisible() && FrameSize() != appliedFrame_) {
+        // An X11 window manager's frame arrives after the window is shown: the outer rectangle
+        // is applied again with it, once. Later frames are the window manager's own business
+        // (a maximised window's, the one it restores), and so are the moves and sizes it gives.
         const bool result = QWidget::event(event);
-        ApplyBounds();
+        frameApplied_ = true;
+        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) ApplyBounds();
         return result;
     }
     if (event->type() == QEvent::ChildAdded) static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
@@ -168,7 +173,10 @@ void TForm::showEvent(QShowEvent* event) {
     if (!focusWidget()) setFocus(Qt::OtherFocusReason);
     // A frame known before the window is on the screen (Qt's own) is applied now. Before an X11
     // window manager's comes, the corner is left placed frame included.
-    if (boundsSet_ && FrameSize() != appliedFrame_) ApplyBounds();
+    if (boundsSet_ && FrameSize() != appliedFrame_) {
+        frameApplied_ = true;
+        ApplyBounds();
+    }
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

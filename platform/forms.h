@@ -72,7 +72,8 @@ private:
     TCanvas canvas_{this};
     QRect bounds_;
     bool boundsSet_ = false;
-    QSize appliedFrame_;  // the frame the outer rectangle was last applied with
+    QSize appliedFrame_;         // the frame the outer rectangle was last applied with
+    bool frameApplied_ = false;  // the window manager's first frame has been applied
     int wheelDelta_ = 0;
 };
 

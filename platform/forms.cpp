@@ -54,12 +54,10 @@ void TForm::ApplyBounds() {
     appliedFrame_ = FrameSize();
     const QSize client = (bounds_.size() - appliedFrame_).expandedTo(bounds_.size() - DesignedFrame);
     resize(client.expandedTo(QSize(0, 0)));
-    // On the screen the corner is placed frame included: QWidget::move would add the frame's
-    // margins, each rounded to whole pixels, and miss by one at a fractional frame.
-    if (testAttribute(Qt::WA_WState_Created) && windowHandle())
-        windowHandle()->setFramePosition(bounds_.topLeft());
-    else
-        move(bounds_.topLeft());
+    move(bounds_.topLeft());
+    // QWidget::move counts each side of the frame in whole logical pixels: at a ratio of 2 an odd
+    // frame would put the corner one device pixel off. The window itself is placed frame included.
+    if (testAttribute(Qt::WA_WState_Created) && windowHandle()) windowHandle()->setFramePosition(bounds_.topLeft());
 }
 
 QRect TForm::OuterBounds() const { return boundsSet_ ? bounds_ : frameGeometry(); }

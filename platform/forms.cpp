@@ -90,15 +90,20 @@ void TForm::DoCreate() {
     if (OnCreate) OnCreate(this);
 }
 
+void TForm::ApplyFirstFrame() {
+    // Qt's own frame is known when the window is shown; an X11 window manager's arrives after,
+    // with a move or a resize. The outer rectangle is applied with the first, once: later frames
+    // are the window manager's own business (a maximised window's, the one it restores), and so
+    // are the moves and sizes it gives.
+    if (!boundsSet_ || frameApplied_ || FrameSize() == appliedFrame_) return;
+    frameApplied_ = true;
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) ApplyBounds();
+}
+
 bool TForm::event(QEvent* event) {
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && boundsSet_ && !frameApplied_ &&
-        isVisible() && FrameSize() != appliedFrame_) {
-        // An X11 window manager's frame arrives after the window is shown: the outer rectangle
-        // is applied again with it, once. Later frames are the window manager's own business
-        // (a maximised window's, the one it restores), and so are the moves and sizes it gives.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible()) {
         const bool result = QWidget::event(event);
-        frameApplied_ = true;
-        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) ApplyBounds();
+        ApplyFirstFrame();
         return result;
     }
     if (event->type() == QEvent::ChildAdded) static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
@@ -169,12 +174,8 @@ void TForm::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     // Keys go to the window itself until an entry field is clicked or tabbed into.
     if (!focusWidget()) setFocus(Qt::OtherFocusReason);
-    // A frame known before the window is on the screen (Qt's own) is applied now. Before an X11
-    // window manager's comes, the corner is left placed frame included.
-    if (boundsSet_ && FrameSize() != appliedFrame_) {
-        frameApplied_ = true;
-        ApplyBounds();
-    }
+    // Before an X11 window manager's frame comes, the corner is left placed frame included.
+    ApplyFirstFrame();
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

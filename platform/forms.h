@@ -65,6 +65,7 @@ protected:
 private:
     void StoreBounds(const QRect& outer);
     void ApplyBounds();
+    void ApplyFirstFrame();
     QSize FrameSize() const;
     // The outer rectangle last set, or the window's own before any was.
     QRect OuterBounds() const;

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -51,9 +52,12 @@ QSize TForm::FrameSize() const { return frameGeometry().size() - geometry().size
 void TForm::ApplyBounds() {
     // Frame sizes are known once the window is on the screen; before, they count as 0.
     appliedFrame_ = FrameSize();
-    move(bounds_.topLeft());
     const QSize client = (bounds_.size() - appliedFrame_).expandedTo(bounds_.size() - DesignedFrame);
     resize(client.expandedTo(QSize(0, 0)));
+    move(bounds_.topLeft());
+    // QWidget::move counts each side of the frame in whole logical pixels: at a ratio of 2 an odd
+    // frame would put the corner one device pixel off. The window itself is placed frame included.
+    if (testAttribute(Qt::WA_WState_Created) && windowHandle()) windowHandle()->setFramePosition(bounds_.topLeft());
 }
 
 QRect TForm::OuterBounds() const { return boundsSet_ ? bounds_ : frameGeometry(); }
@@ -86,16 +90,20 @@ void TForm::DoCreate() {
     if (OnCreate) OnCreate(this);
 }
 
+void TForm::ApplyFirstFrame() {
+    // Qt's own frame is known when the window is shown; an X11 window manager's arrives after,
+    // with a move or a resize. The outer rectangle is applied with the first, once: later frames
+    // are the window manager's own business (a maximised window's, the one it restores), and so
+    // are the moves and sizes it gives.
+    if (!boundsSet_ || frameApplied_ || FrameSize() == appliedFrame_) return;
+    frameApplied_ = true;
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) ApplyBounds();
+}
+
 bool TForm::event(QEvent* event) {
-    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && boundsSet_ && isVisible() &&
-        !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
-        FrameSize() != appliedFrame_) {
-        // A window manager's frame arrives after the window is shown, and
-        // moves the window (its corner was placed frame included): the outer
-        // rectangle is applied again with it. A drag or a resize by the user
-        // leaves the frame as it was.
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible()) {
         const bool result = QWidget::event(event);
-        ApplyBounds();
+        ApplyFirstFrame();
         return result;
     }
     if (event->type() == QEvent::ChildAdded) static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
@@ -166,9 +174,8 @@ void TForm::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     // Keys go to the window itself until an entry field is clicked or tabbed into.
     if (!focusWidget()) setFocus(Qt::OtherFocusReason);
-    // A frame known before the window is on the screen (Qt's own) is applied now. Before an X11
-    // window manager's comes, the corner is left placed frame included.
-    if (boundsSet_ && FrameSize() != appliedFrame_) ApplyBounds();
+    // Before an X11 window manager's frame comes, the corner is left placed frame included.
+    ApplyFirstFrame();
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

@@ -65,6 +65,7 @@ protected:
 private:
     void StoreBounds(const QRect& outer);
     void ApplyBounds();
+    void ApplyFirstFrame();
     QSize FrameSize() const;
     // The outer rectangle last set, or the window's own before any was.
     QRect OuterBounds() const;
@@ -72,7 +73,8 @@ private:
     TCanvas canvas_{this};
     QRect bounds_;
     bool boundsSet_ = false;
-    QSize appliedFrame_;  // the frame the outer rectangle was last applied with
+    QSize appliedFrame_;         // the frame the outer rectangle was last applied with
+    bool frameApplied_ = false;  // the window manager's first frame has been applied
     int wheelDelta_ = 0;
 };
 

@@ -2,8 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 // Reads the board out of a screenshot: prints its 20 rows, one character per
 // cell, by matching each cell against the tile pictures exactly.
-//   boardshot SHOT LEFT TOP TILEDIR
-// LEFT, TOP: where the board's top-left corner lies in the screenshot.
+//   boardshot SHOT LEFT TOP TILEDIR [SCALE]
+// LEFT, TOP: where the board's top-left corner lies in the screenshot. SCALE: how many screen
+// pixels wide and high each pixel of a tile is drawn (1 unless given; 2 on a doubled screen).
 // '.' empty, '#' earth, 'P' player, 'W' wall, 'R' reserved, 'E' exit,
 // 'o' boulder, '*' infotron, '?' anything else.
 
@@ -12,20 +13,21 @@
 #include <QString>
 
 #include <cstdio>
-#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// Pixel for pixel; QImage's own comparison also counts the colour space,
-// which a screenshot has and a bitmap file has not.
-bool SamePixels(const QImage& shot, int left, int top, const QImage& tile) {
-    if (left < 0 || top < 0 || left + tile.width() > shot.width() || top + tile.height() > shot.height()) return false;
-    for (int y = 0; y < tile.height(); ++y) {
+// Pixel for pixel, each tile pixel a square of SCALE x SCALE screen pixels; QImage's own
+// comparison also counts the colour space, which a screenshot has and a bitmap file has not.
+bool SamePixels(const QImage& shot, int left, int top, const QImage& tile, int scale) {
+    const int width = tile.width() * scale, height = tile.height() * scale;
+    if (left < 0 || top < 0 || left + width > shot.width() || top + height > shot.height()) return false;
+    for (int y = 0; y < height; ++y) {
         const auto* a = reinterpret_cast<const QRgb*>(shot.constScanLine(top + y)) + left;
-        const auto* b = reinterpret_cast<const QRgb*>(tile.constScanLine(y));
-        if (std::memcmp(a, b, sizeof(QRgb) * static_cast<std::size_t>(tile.width())) != 0) return false;
+        const auto* b = reinterpret_cast<const QRgb*>(tile.constScanLine(y / scale));
+        for (int x = 0; x < width; ++x)
+            if (a[x] != b[x / scale]) return false;
     }
     return true;
 }
@@ -33,8 +35,9 @@ bool SamePixels(const QImage& shot, int left, int top, const QImage& tile) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: boardshot SHOT LEFT TOP TILEDIR\n");
+    const int scale = argc == 6 ? QString::fromLatin1(argv[5]).toInt() : 1;
+    if ((argc != 5 && argc != 6) || scale < 1) {
+        std::fprintf(stderr, "usage: boardshot SHOT LEFT TOP TILEDIR [SCALE]\n");
         return 2;
     }
     const QImage shot = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
         for (int col = 0; col < 30; ++col) {
             char mark = '?';
             for (const auto& [picture, code] : pictures) {
-                if (SamePixels(shot, left + col * 30, top + row * 30, picture)) {
+                if (SamePixels(shot, left + col * 30 * scale, top + row * 30 * scale, picture, scale)) {
                     mark = code;
                     break;
                 }

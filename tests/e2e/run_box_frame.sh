@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 # The real program under an X11 window manager of the desktops (openbox, KDE's kwin_x11, GNOME's
 # mutter): the window's outer corner stays at (25, 50) and its client area holds the whole
-# 980 x 600 layout, also under a title bar taller than 19 pixels; the question box is
+# 980 x 600 layout, also under a title bar taller than 19 pixels, and keeps its rectangle through
+# four maximise and restore cycles by the window manager; the question box is
 # centred and belongs to the window, and the window manager allows it neither minimise nor
 # maximise; where it allows minimise anyway, a box minimised comes back, shown and active, once
 # the main window is activated; after a click on the main window Escape still answers the box.
@@ -12,8 +13,9 @@
 # does not start.
 HERE="$(cd "$(dirname "$0")" && pwd)"
 . "$HERE/xvfb_session.sh"
+. "$HERE/frame_checks.sh"
 GAME="$(readlink -f "$1")" ASSETS="$(readlink -f "$2")" WM="$3"
-needs Xvfb xdotool xwininfo xprop "$WM"
+needs Xvfb xdotool xwininfo xprop wmctrl "$WM"
 case "$WM" in
     openbox) WM_COMMAND=(openbox) ;;
     kwin_x11) needs dbus-run-session; WM_COMMAND=(dbus-run-session kwin_x11 --replace) ;;
@@ -61,6 +63,7 @@ FRAME="$(xprop -id "$WID" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p')"
 read -r FL FR FT FB <<<"$(tr -d , <<<"$FRAME")"
 WANT_W=$((996 > 980 + FL + FR ? 996 : 980 + FL + FR)) WANT_H=$((635 > 600 + FT + FB ? 635 : 600 + FT + FB))
 [ "$WIDTH $HEIGHT" = "$WANT_W $WANT_H" ] || fail "under $WM the window is ${WIDTH}x$HEIGHT with its frame $FRAME, not ${WANT_W}x$WANT_H"
+maximise_cycles "$WID" 4 "under $WM"
 
 xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus --sync "$WID"
 open_question "$WID" "under $WM"
@@ -104,4 +107,4 @@ sleep 0.5
 ACTIVE="$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*window id # //p')"
 if [ "$((ACTIVE))" -eq "$BOX" ]; then ACTIVE="the box"; else ACTIVE="the main window"; fi
 escape_answers_box "under $WM"
-echo "e2e: under $WM the window is ${WIDTH}x$HEIGHT at (25, 50) with its frame $FRAME, its client ${CLIENT_W}x$CLIENT_H; the box ${BW} wide at ($BL, $BT) was centred, transient for the window, maximise not allowed, minimise $MINIMISE; after a click on the window ($ACTIVE active) Escape answered it"
+echo "e2e: under $WM the window is ${WIDTH}x$HEIGHT at (25, 50) with its frame $FRAME, its client ${CLIENT_W}x$CLIENT_H, also after four maximise cycles; the box ${BW} wide at ($BL, $BT) was centred, transient for the window, maximise not allowed, minimise $MINIMISE; after a click on the window ($ACTIVE active) Escape answered it"

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 # The real program under a window manager (openbox): the window's outer rectangle, frame
-# included, is 996 x 635 at (25, 50) and the board fits inside it; the question box and the loss
+# included, is 996 x 635 at (25, 50) and the board fits inside it, and keeps that rectangle through
+# four maximise and restore cycles by the window manager; the question box and the loss
 # box belong to the window (WM_TRANSIENT_FOR), are titled right in both title properties, are
 # centred on the screen, frame included, and show their whole caption; a click on the window's
 # close button while a box is open is ignored, and once the box is answered it ends the program
@@ -11,7 +12,8 @@
 # Exits 77 (skipped) without Xvfb, openbox or the X tools.
 HERE="$(cd "$(dirname "$0")" && pwd)"
 . "$HERE/xvfb_session.sh"
-needs Xvfb openbox xdotool xwininfo xprop
+. "$HERE/frame_checks.sh"
+needs Xvfb openbox xdotool xwininfo xprop wmctrl
 GAME="$(readlink -f "$1")" ASSETS="$(readlink -f "$2")"
 
 start_xvfb
@@ -42,6 +44,7 @@ done
 [ "$RECT" = "25 50 996 635" ] || fail "the outer rectangle is $RECT (left top width height), not 25 50 996 635; frame $(xprop -id "$WID" _NET_FRAME_EXTENTS)"
 read -r _ _ CLIENT_W CLIENT_H < <(xwininfo -id "$WID" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print 0, 0, w, h }')
 [ "$CLIENT_W" -ge 980 ] && [ "$CLIENT_H" -ge 600 ] || fail "the client area ${CLIENT_W}x$CLIENT_H does not hold the board"
+maximise_cycles "$WID" 4 "under openbox"
 
 # The caption's ink in a window's title bar: its bright pixels with the caption, less those with
 # a blank one (the icon and the buttons stay). A caption cut short ("g…l") has less.
@@ -160,4 +163,4 @@ click_close
 expect_ended_well
 # Qt's window-system layer had nothing to complain of (a pop-up with the wrong parent, ...).
 ! grep 'qt\.qpa' "$WORK/game.err" || fail "Qt warned about the window system"
-echo "e2e: under openbox the window is $RECT with its frame; both boxes were transient for it, centred, titled right and whole; the submenu opened; the close button was ignored while a box was open and then ended the program with status 0; standard error: $(tr '\n' ' ' <"$WORK/game.err")"
+echo "e2e: under openbox the window is $RECT with its frame, also after four maximise cycles; both boxes were transient for it, centred, titled right and whole; the submenu opened; the close button was ignored while a box was open and then ended the program with status 0; standard error: $(tr '\n' ' ' <"$WORK/game.err")"

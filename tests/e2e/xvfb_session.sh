@@ -3,7 +3,8 @@
 # Sourced by the end-to-end scripts: an Xvfb display of 1280 x 1024 of their own, a copy of the
 # tile pictures to start the game in, and helpers to find and measure its windows.
 #   needs TOOL...        exit 77 (skipped) unless every tool is installed
-#   start_xvfb           DISPLAY set to a fresh server; WORK is a scratch folder
+#   start_xvfb [SCREEN [ARG...]]  DISPLAY set to a fresh server of SCREEN (1280x1024 unless
+#                        given) started with Xvfb's ARGs; WORK is a scratch folder
 #   wait_for_file FILE TRIES  waits up to TRIES times 0.05 s for FILE to hold something
 #   copy_tiles ASSETDIR  the tile pictures of ASSETDIR copied into $WORK/tiles
 #   start_game GAME DIR [ARG...]  the game started in DIR through without_caller_qt; GAME_PID
@@ -12,7 +13,8 @@
 #                        caller's locale (the scripts' own tools run under C.UTF-8)
 #   screenshot FILE      the whole screen into FILE (PNG)
 #   board                the board read from a screenshot by BOARDSHOT, its corner at BOARD_X,
-#                        BOARD_Y, against the pictures in $WORK/tiles; fails without a reading
+#                        BOARD_Y, against the pictures in $WORK/tiles (each pixel BOARD_SCALE
+#                        times as wide and high where that is set); fails without a reading
 #   whole TEXT           TEXT is a whole board: 20 rows of 30 known cells
 #   wait_board BEFORE    waits until the board on the screen is whole and differs from BEFORE;
 #                        prints it
@@ -63,7 +65,7 @@ wait_for_file() {
     [ -s "$1" ]
 }
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp "${@:2}" 3>"$WORK/display" 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     wait_for_file "$WORK/display" 100 || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$(head -n1 "$WORK/display")"
@@ -103,7 +105,7 @@ start_game() {
 screenshot() { import -window root "$1"; }
 board() {
     screenshot "$WORK/shot.png" || fail "no screenshot"
-    "$BOARDSHOT" "$WORK/shot.png" "$BOARD_X" "$BOARD_Y" "$WORK/tiles"
+    "$BOARDSHOT" "$WORK/shot.png" "$BOARD_X" "$BOARD_Y" "$WORK/tiles" ${BOARD_SCALE:+"$BOARD_SCALE"}
 }
 whole() { [ "$(wc -l <<<"$1")" -eq 20 ] && [ "$(grep -Ec '^[.#PWREo*]{30}$' <<<"$1")" -eq 20 ]; }
 wait_board() {

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
-// The window right after start: its controls, timers and menu.
+// The window right after start: its rectangle, controls, timers and menu.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QScreen>
 
 #include "harness.h"
 #include "platform/application.h"
@@ -19,6 +20,25 @@ struct TWindowAtStart : ::testing::Test, TWindowFixture {};
 TEST_F(TWindowAtStart, SitsAtItsPlaceWithItsTitle) {
     EXPECT_EQ(Form->frameGeometry(), QRect(25, 50, 996, 635));
     EXPECT_EQ(Form->windowTitle(), "Form1");
+}
+
+// Maximised and restored again and again by the window manager (the platform here), the window
+// keeps the rectangle it had: nothing of its own fights the platform's sizes.
+TEST_F(TWindowAtStart, KeepsItsRectangleThroughMaximiseAndRestore) {
+    const QRect screen = Form->screen()->availableGeometry();
+    for (int cycle = 1; cycle <= 4; ++cycle) {
+        SCOPED_TRACE(cycle);
+        Form->showMaximized();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Form->frameGeometry(), screen);
+        Form->showNormal();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Form->frameGeometry(), QRect(25, 50, 996, 635));
+    }
+    // Set again, the rectangle is applied again.
+    Form->SetWidth(900);
+    Form->SetLeft(40);
+    EXPECT_EQ(Form->frameGeometry(), QRect(40, 50, 900, 635));
 }
 
 TEST_F(TWindowAtStart, ShowsTheWelcomePictureOverTheBoard) {

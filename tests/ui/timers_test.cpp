@@ -90,7 +90,8 @@ TEST_F(TWindowTimers, TickAtTheirPeriodsOverRealTime) {
         // 10 %.
         qint64 periods = 0;
         for (const qint64 gap : gaps) periods += std::max<qint64>(1, (2 * gap + rhythm->Period) / (2 * rhythm->Period));
-        const double period = static_cast<double>(rhythm->Seen.back() - rhythm->Seen.front()) / periods;
+        const double period =
+            static_cast<double>(rhythm->Seen.back() - rhythm->Seen.front()) / static_cast<double>(periods);
         EXPECT_NEAR(period, rhythm->Period, 0.05 * rhythm->Period) << ticks << " ticks over " << periods << " periods";
     }
 }

@@ -15,15 +15,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
-#include <QShowEvent>
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-
-#include <xcb/xcb.h>
 
 namespace grimstol {
 
@@ -55,51 +49,6 @@ constexpr int TitlePixelSize = 14;
 const QKeySequence BoxKeys[] = {
     Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_Backtab, Qt::SHIFT | Qt::Key_Backtab,
     Qt::Key_Left,   Qt::Key_Right,  Qt::Key_Up,    Qt::Key_Down};
-// One of Qt's X11 window types (a window property its xcb plugin reads when it sets the window's
-// flags): a toolbar, put before the dialog type Qt adds. openbox takes the first type it knows
-// and decides the title bar's buttons by it alone: a toolbar has neither minimise nor maximise
-// (the Motif hints that say so too are ignored), a dialog has minimise. Other window managers
-// read the Motif hints, and give a toolbar no close button.
-constexpr int X11ToolbarWindow = 0x08;
-
-// The program's connection to its X server, or null on any other platform (the offscreen one
-// answers to the X11 interface too, with no connection).
-xcb_connection_t* X11Connection() {
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    xcb_atom_t atom = XCB_ATOM_NONE;
-    if (reply) atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
-
-// The X11 window manager's name for itself, or nothing when there is none (or no X11).
-QByteArray X11WindowManager() {
-    xcb_connection_t* connection = X11Connection();
-    if (!connection) return {};
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const auto read = [connection](xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, property, type, 0, 256), nullptr);
-        QByteArray value;
-        if (reply && reply->type == type)
-            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
-                               xcb_get_property_value_length(reply));
-        std::free(reply);
-        return value;
-    };
-    const QByteArray check = read(root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
-    if (check.size() != sizeof(xcb_window_t)) return {};
-    xcb_window_t manager = 0;
-    std::memcpy(&manager, check.constData(), sizeof manager);
-    return read(manager, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"));
-}
-
 }  // namespace
 
 TMessageBox::TMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
@@ -116,9 +65,6 @@ TMessageBox::TMessageBox(Icon icon, const QString& title, const QString& text, S
         QObject::connect(shortcut, &QShortcut::activated, this, [this, key] { ActOnKey(key); });
         keysElsewhere_.append(shortcut);
     }
-    // An X11 window manager says what frame it puts around the box by a property of the box's
-    // window, which Qt reads but tells the box nothing of when the frame leaves the box where it was.
-    if (X11Connection()) qApp->installNativeEventFilter(this);
     focusWatch_ = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this,
                                    [this](QWindow* focus) { FocusMoved(focus); });
 }
@@ -126,24 +72,7 @@ TMessageBox::TMessageBox(Icon icon, const QString& title, const QString& text, S
 // The focus moves while the box's window goes, after this part of it is gone.
 TMessageBox::~TMessageBox() {
     QObject::disconnect(focusWatch_);
-    qApp->removeNativeEventFilter(this);
-}
-
-bool TMessageBox::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (eventType != "xcb_generic_event_t" || !windowHandle() || !windowHandle()->handle()) return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) return false;
-    const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
-    static const xcb_atom_t frameExtents = Atom(X11Connection(), "_NET_FRAME_EXTENTS");
-    // Qt takes the change in after this filter: the box is placed once it has.
-    if (change->window == windowHandle()->winId() && change->atom == frameExtents)
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (isVisible()) Centre();
-            },
-            Qt::QueuedConnection);
-    return false;
+    QObject::disconnect(stateWatch_);
 }
 
 int TMessageBox::CaptionWidth(const QString& caption) {
@@ -163,26 +92,6 @@ QWidget* BoxOwner() {
     if (HandedBackTo) return HandedBackTo;
     QWidget* main = Application ? Application->MainForm() : nullptr;
     return main && main->isVisible() ? main : nullptr;
-}
-
-void TMessageBox::showEvent(QShowEvent* event) {
-    // The box has its window now, not yet on the screen. The type is read when the window's
-    // flags are set: they are set again.
-    if (QWindow* window = windowHandle(); window && !event->spontaneous() && X11WindowManager() == "Openbox") {
-        window->setProperty("_q_xcb_wm_window_type", X11ToolbarWindow);
-        const Qt::WindowFlags flags = window->flags();
-        window->setFlags(flags ^ Qt::WindowContextHelpButtonHint);
-        window->setFlags(flags);
-    }
-    // The box takes its final size here, so it is widened and placed after.
-    QMessageBox::showEvent(event);
-    for (QAbstractButton* button : buttons()) button->setIcon(QIcon());
-    Widen();
-    Centre();
-    // The box blocks the other windows once it is shown, after this event: the focus is looked
-    // at then, as it may stay where it is.
-    QMetaObject::invokeMethod(
-        this, [this] { FocusMoved(QGuiApplication::focusWindow()); }, Qt::QueuedConnection);
 }
 
 bool TMessageBox::FocusElsewhere(const QWindow* focus) const {
@@ -216,11 +125,21 @@ void TMessageBox::ActOnKey(const QKeySequence& key) {
     ListenElsewhere(FocusElsewhere(QGuiApplication::focusWindow()));
 }
 
-void TMessageBox::changeEvent(QEvent* event) {
-    QMessageBox::changeEvent(event);
-    // A window manager may maximise the box anyway (Qt's own frame on Wayland has the button).
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
-        setWindowState(windowState() & ~Qt::WindowMaximized);
+void TMessageBox::StateAsked(Qt::WindowStates states) {
+    if (!(states & WholeArea) || following_) return;
+    // A frame or a window manager that offers to maximise the box anyway (Qt's own frame on
+    // Wayland does): the window system may insist that the window has the size it configures, so
+    // the box may take it until it has drawn itself once at that size, and then asks to go back.
+    following_ = true;
+    keptSize_ = size();
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void TMessageBox::paintEvent(QPaintEvent* event) {
+    QMessageBox::paintEvent(event);
+    if (following_ && (windowState() & WholeArea))
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~WholeArea); }, Qt::QueuedConnection);
 }
 
 void TMessageBox::Widen() {
@@ -233,29 +152,52 @@ void TMessageBox::Widen() {
 
 bool TMessageBox::event(QEvent* event) {
     const bool result = QMessageBox::event(event);
-    // Qt sizes the box again on a change of its layout, font or style.
-    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::FontChange ||
-        event->type() == QEvent::StyleChange)
+    switch (event->type()) {
+    case QEvent::Show:
+        // The box has its final size and its window now, not yet on the screen.
+        for (QAbstractButton* button : buttons()) button->setIcon(QIcon());
         Widen();
-    // Qt may size the box again after it is shown, and learns of a frame that
-    // moves the box by that move. Placed again then, and not when the user
-    // drags it.
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::Move || type == QEvent::Resize) && isVisible() &&
-        (FrameMargins(*this) != centredWithFrame_ || size() != centredSize_))
-        Centre();
+        Place();
+        if (!stateWatch_)
+            stateWatch_ = QObject::connect(windowHandle(), &QWindow::windowStateChanged, this,
+                                           [this](Qt::WindowState state) { StateAsked(state); });
+        // The box blocks the other windows once it is shown, after this event: the focus is
+        // looked at then, as it may stay where it is.
+        QMetaObject::invokeMethod(
+            this, [this] { FocusMoved(QGuiApplication::focusWindow()); }, Qt::QueuedConnection);
+        break;
+    // Qt sizes the box again on a change of its layout, font or style.
+    case QEvent::LayoutRequest:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        if (!following_) Widen();
+        break;
+    case QEvent::Resize:
+        // Back from the size the window system configured: the box's own again.
+        if (following_ && !(windowState() & WholeArea)) {
+            following_ = false;
+            setFixedSize(keptSize_);
+        }
+        Place();
+        break;
+    case QEvent::Move: Place(); break;
+    default: break;
+    }
     return result;
 }
 
-void TMessageBox::Centre() {
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+void TMessageBox::Place() {
+    // A window manager's frame learnt of later moves or resizes the box, and the box is placed
+    // again by it; a drag by the user leaves both as they were.
     const QMargins frame = FrameMargins(*this);
+    if (!isVisible() || following_ || (frame == placedWithFrame_ && size() == placedSize_)) return;
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     // While the window manager puts its frame on, Qt may report for a moment
     // a frame smaller than the box: placed by that, the box would land far
     // off, and the right frame comes later anyway.
     if (!shown || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) return;
-    centredWithFrame_ = frame;
-    centredSize_ = size();
+    placedWithFrame_ = frame;
+    placedSize_ = size();
     QRect placed(QPoint(), size().grownBy(frame));
     placed.moveCenter(shown->availableGeometry().center());
     // The box's own rectangle, so that no stale idea of the frame moves it.

@@ -158,9 +158,11 @@ bool TMessageBox::event(QEvent* event) {
         for (QAbstractButton* button : buttons()) button->setIcon(QIcon());
         Widen();
         Place();
-        if (!stateWatch_)
+        if (!stateWatch_) {
             stateWatch_ = QObject::connect(windowHandle(), &QWindow::windowStateChanged, this,
                                            [this](Qt::WindowState state) { StateAsked(state); });
+            windowHandle()->installEventFilter(this);
+        }
         // The box blocks the other windows once it is shown, after this event: the focus is
         // looked at then, as it may stay where it is.
         QMetaObject::invokeMethod(
@@ -184,6 +186,15 @@ bool TMessageBox::event(QEvent* event) {
     default: break;
     }
     return result;
+}
+
+bool TMessageBox::eventFilter(QObject* watched, QEvent* event) {
+    // On the screen, the box has the frame the window manager put around it, which it may have
+    // put on without moving the box.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
+        QMetaObject::invokeMethod(
+            this, [this] { Place(); }, Qt::QueuedConnection);
+    return QMessageBox::eventFilter(watched, event);
 }
 
 void TMessageBox::Place() {

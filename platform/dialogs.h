@@ -38,6 +38,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Maximised or full screen: states a fixed-size box takes only as long as it must.

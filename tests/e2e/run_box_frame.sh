@@ -4,8 +4,8 @@
 # The real program under an X11 window manager of the desktops (openbox, KDE's kwin_x11, GNOME's
 # mutter): the window's outer corner stays at (25, 50) and its client area holds the whole
 # 980 x 600 layout, also under a title bar taller than 19 pixels; the question box is
-# centred and belongs to the window, and the window manager allows it neither minimise nor
-# maximise; where it allows minimise anyway, a box minimised comes back, shown and active, once
+# centred and belongs to the window, and the window manager does not allow it maximise (nor, under
+# mutter, minimise); where it allows minimise, a box minimised comes back, shown and active, once
 # the main window is activated; after a click on the main window Escape still answers the box.
 #   run_box_frame.sh GRIMSTOL ASSETDIR openbox|kwin_x11|mutter
 # Exits 77 (skipped) without Xvfb, the window manager or the X tools, or where the window manager
@@ -82,8 +82,9 @@ active_is "$BOX" || fail "the box did not get the keyboard under $WM"
 
 MINIMISE="not allowed"
 if grep -q MINIMIZE <<<"$ACTIONS"; then
-    [ "$WM" = openbox ] || [ "$WM" = mutter ] && fail "under $WM the box may be minimised: $ACTIONS"
-    # Minimised anyway, it comes back with the activation of its window.
+    [ "$WM" = mutter ] && fail "under $WM the box may be minimised: $ACTIONS"
+    # Minimised anyway, it comes back with the activation of its window (which openbox minimises
+    # with it: its group goes together).
     xdotool windowminimize --sync "$BOX" || fail "$WM did not minimise the box"
     xdotool windowactivate "$WID" 2>/dev/null
     for _ in $(seq 50); do

@@ -4,7 +4,9 @@
 # The real program natively on Wayland under a headless mutter (GNOME's compositor, no X server),
 # played through mutter's remote-desktop keys and pointer: Enter, Enter opens the question box;
 # a click on the main window beside it leaves mutter's keyboard on the main window, and Escape
-# still answers the box; then Enter opens it again, so the game took the keys afterwards.
+# still answers the box with Cancel (no loss box); then Enter opens it again, so the game took the
+# keys afterwards; asked a third time, Enter after a click on the main window answers OK (the loss
+# box follows).
 # What reached the program is read from its Wayland log (WAYLAND_DEBUG).
 #   run_mutter_wayland.sh GRIMSTOL ASSETDIR
 # Exits 77 (skipped) without mutter, D-Bus or python3-gi, or where mutter does not start.
@@ -84,6 +86,9 @@ sleep 0.3
 send key Escape
 wait_log "$BOX_TOP\.destroy\(\)" 1 || fail "Escape did not answer the question box after a click on the main window under mutter"
 kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended under mutter: $(grep -v '^\[' "$LOG" | tail -n 3)"
+# Cancel: the level goes on, and no loss box follows.
+sleep 0.5
+! grep -qE 'set_title\("grimstol"\)' "$LOG" || fail "Escape after a click on the main window gave up the level: it answered OK, not Cancel"
 
 # The game takes the keys again: the question opens once more, and Escape answers it.
 sleep 0.3
@@ -94,4 +99,20 @@ sleep 0.3
 send key Escape
 wait_log "$AGAIN_TOP\.destroy\(\)" 1 || fail "Escape did not answer the second question box under mutter"
 kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended under mutter"
-echo "e2e: natively under mutter the question box ($BOX_TOP, owned by $MAIN_TOP) took Escape after a click on the main window, and the game took Enter again"
+
+# Asked again, a click on the main window, then Enter: the box takes it as OK, and the loss box
+# (titled with the program's name) follows.
+sleep 0.3
+send key Return
+wait_log 'set_title\("Вы в тупике\?"\)' 3 || fail "after the second box the game took no Enter under mutter"
+THIRD_TOP="$(toplevel_titled 'Вы в тупике?' 3)"
+sleep 0.3
+send move -4000 -4000
+send move 175 512
+send click
+sleep 0.3
+send key Return
+wait_log "$THIRD_TOP\.destroy\(\)" 1 || fail "Enter did not answer the question box after a click on the main window under mutter"
+wait_log 'set_title\("grimstol"\)' 1 || fail "Enter after a click on the main window did not give up the level under mutter: it answered Cancel, not OK"
+kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended under mutter once the level was given up"
+echo "e2e: natively under mutter the question box ($BOX_TOP, owned by $MAIN_TOP) took Escape after a click on the main window, and the game took Enter again; Escape answered Cancel, and Enter after a click on the main window OK"

@@ -220,11 +220,12 @@ void RunModal(QMessageBox& box) {
     const QPointer<QWidget> owner = box.parentWidget();
     box.exec();
     if (owner && owner->isVisible()) {
-        // Qt 6.4 asks for the activation through the window that has the focus (on Wayland), and
+        // Qt 6.4 on Wayland asks the compositor through the window that has the focus, and
         // crashes while that is still the box just closed, whose platform window is gone; the
-        // window system hands the focus back to the box's owner by itself then.
+        // compositor hands the focus back to the box's parent there by itself.
         const QWindow* focus = QGuiApplication::focusWindow();
-        if (!focus || focus->handle()) owner->activateWindow();
+        if (QGuiApplication::platformName() != QLatin1String("wayland") || !focus || focus->handle())
+            owner->activateWindow();
         HandedBackTo = owner;
     }
 }

@@ -89,7 +89,8 @@ for y in $(seq 30 60 1000); do
     for x in $(seq 30 180 1250); do
         point_at "$x" "$y"
         sleep 0.03
-        ENTER="$(tail -n +"$LINES" "$LOG" | grep -E "wl_pointer@[0-9]*\.enter\([0-9]*, $BOX, " | tail -n1)"
+        # The pointer is in the box now when the last window it entered is the box.
+        ENTER="$(tail -n +"$LINES" "$LOG" | grep -E 'wl_pointer@[0-9]*\.(enter|leave)\(' | tail -n1 | grep -E "\.enter\([0-9]*, $BOX, ")"
         [ -n "$ENTER" ] && break 2
     done
 done

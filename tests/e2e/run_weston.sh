@@ -71,7 +71,9 @@ locate() {
         for x in $(seq 40 180 1160); do
             xdotool mousemove "$x" "$y"
             sleep 0.03
-            tail -n +"$lines" "$LOG" | grep -qE "wl_pointer@[0-9]*\.enter\([0-9]*, $surface, " && { entered=1; break 2; }
+            # The pointer is in the window now when the last it entered is that window.
+            tail -n +"$lines" "$LOG" | grep -E 'wl_pointer@[0-9]*\.(enter|leave)\(' | tail -n1 \
+                | grep -qE "\.enter\([0-9]*, $surface, " && { entered=1; break 2; }
         done
     done
     [ -n "$entered" ] || return 1

@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
@@ -15,6 +14,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWindow>
 
 #include <algorithm>
@@ -38,13 +39,6 @@ QMargins FrameMargins(const QWidget& window) {
             frame.bottom() - inner.bottom()};
 }
 
-// Title bars put an icon on one side of a centred caption and up to three
-// buttons on the other (Qt's own frame: 77 pixels from the caption's end to
-// the frame's edge), so the caption needs this much on each side.
-constexpr int TitleBarSide = 80;
-// Title bars draw their caption larger than the text of the window, and
-// often in bold: Qt's own frame at 14 pixels.
-constexpr int TitlePixelSize = 14;
 // The keys a box answers to: its buttons, moving between them, Escape.
 const QKeySequence BoxKeys[] = {
     Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_Backtab, Qt::SHIFT | Qt::Key_Backtab,
@@ -75,11 +69,22 @@ TMessageBox::~TMessageBox() {
     QObject::disconnect(stateWatch_);
 }
 
-int TMessageBox::CaptionWidth(const QString& caption) {
+int TMessageBox::CaptionWidth(const QString& caption, int titleBarHeight) {
+    // The style's own title bar, with the window menu and the three buttons, as tall as the frame's:
+    // a centred caption needs on both sides the larger room it leaves beside its label.
+    const QStyle* style = QApplication::style();
+    QStyleOptionTitleBar bar;
+    bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                        Qt::WindowCloseButtonHint;
+    bar.subControls = QStyle::SC_All;
+    titleBarHeight = std::max(titleBarHeight, style->pixelMetric(QStyle::PM_TitleBarHeight, &bar));
+    constexpr int Wide = 1000;
+    bar.rect = QRect(0, 0, Wide, titleBarHeight);
+    const QRect label = style->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel);
+    const int side = std::max(label.left(), Wide - 1 - label.right());
     QFont face = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     face.setBold(true);
-    if (QFontInfo(face).pixelSize() < TitlePixelSize) face.setPixelSize(TitlePixelSize);
-    return QFontMetrics(face).horizontalAdvance(caption) + 2 * TitleBarSide;
+    return QFontMetrics(face).horizontalAdvance(caption) + 2 * side;
 }
 
 QWidget* BoxOwner() {
@@ -146,7 +151,7 @@ void TMessageBox::Widen() {
     // Before the window manager's frame is known it counts as nothing.
     const QMargins margins = FrameMargins(*this);
     const int frame = std::max(0, margins.left()) + std::max(0, margins.right());
-    const int needed = CaptionWidth(windowTitle()) - frame;
+    const int needed = CaptionWidth(windowTitle(), margins.top()) - frame;
     if (width() < needed) setFixedWidth(needed);
 }
 
@@ -190,10 +195,15 @@ bool TMessageBox::event(QEvent* event) {
 
 bool TMessageBox::eventFilter(QObject* watched, QEvent* event) {
     // On the screen, the box has the frame the window manager put around it, which it may have
-    // put on without moving the box.
+    // put on without moving the box; its title bar is known then too.
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
         QMetaObject::invokeMethod(
-            this, [this] { Place(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (!following_) Widen();
+                Place();
+            },
+            Qt::QueuedConnection);
     return QMessageBox::eventFilter(watched, event);
 }
 

@@ -30,10 +30,10 @@ public:
     TMessageBox(const TMessageBox&) = delete;
     TMessageBox& operator=(const TMessageBox&) = delete;
 
-    // The width a box's frame needs to show the whole caption: the caption
-    // in the title bar's face, and room for the icon and the buttons that
-    // the window manager's frame or Qt's own puts beside it.
-    static int CaptionWidth(const QString& caption);
+    // The width a box's frame needs to show the whole caption: the caption in the title bar's
+    // face, and beside it the room that a title bar of that height (at least the style's own)
+    // leaves for its icon and buttons.
+    static int CaptionWidth(const QString& caption, int titleBarHeight);
 
 protected:
     bool event(QEvent* event) override;

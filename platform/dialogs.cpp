@@ -144,7 +144,18 @@ void TMessageBox::paintEvent(QPaintEvent* event) {
     QMessageBox::paintEvent(event);
     if (following_ && (windowState() & WholeArea))
         QMetaObject::invokeMethod(
-            this, [this] { setWindowState(windowState() & ~WholeArea); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                restoring_ = true;
+                setWindowState(windowState() & ~WholeArea);
+                if (size() == keptSize_) KeepSize();
+            },
+            Qt::QueuedConnection);
+}
+
+void TMessageBox::KeepSize() {
+    following_ = restoring_ = false;
+    setFixedSize(keptSize_);
 }
 
 void TMessageBox::Widen() {
@@ -180,11 +191,9 @@ bool TMessageBox::event(QEvent* event) {
         if (!following_) Widen();
         break;
     case QEvent::Resize:
-        // Back from the size the window system configured: the box's own again.
-        if (following_ && !(windowState() & WholeArea)) {
-            following_ = false;
-            setFixedSize(keptSize_);
-        }
+        // Back from the size the window system configured (the platform may report the size and
+        // the state in either order): the box's own size again, fixed.
+        if (restoring_ && !(windowState() & WholeArea) && !(windowHandle()->windowStates() & WholeArea)) KeepSize();
         Place();
         break;
     case QEvent::Move: Place(); break;

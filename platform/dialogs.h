@@ -52,7 +52,9 @@ private:
     void ActOnKey(const QKeySequence& key);
     QMargins placedWithFrame_;
     QSize placedSize_;
+    void KeepSize();
     bool following_ = false;
+    bool restoring_ = false;
     QSize keptSize_;
     QMetaObject::Connection stateWatch_;
     QList<QShortcut*> keysElsewhere_;

@@ -142,23 +142,34 @@ TEST_F(TOwnedBoxes, ActivatingTheBlockedWindowActivatesTheBoxShownAgain) {
     }
 }
 
-// A frame that offers maximise anyway (Qt's own, on Wayland) cannot make the box fill the screen.
-TEST_F(TOwnedBoxes, ABoxMaximisedAnywayKeepsItsSize) {
-    TBoxAnswerer answerer;
-    bool maximised = true;
-    QSize before, after;
-    answerer.WhileOpen = [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        before = box->size();
-        box->windowHandle()->setWindowState(Qt::WindowMaximized);
-        QTest::qWait(50);
-        maximised = box->isMaximized();
-        after = box->size();
-    };
-    ShowMessage("Вы проиграли");
-    ASSERT_EQ(answerer.Seen.size(), 1u);
-    EXPECT_FALSE(maximised);
-    EXPECT_EQ(after, before);
+// A frame that offers maximise anyway (Qt's own, on Wayland), or a compositor that makes the box
+// full screen, cannot make it fill the screen: it comes back to its size, and stays fixed at it.
+TEST_F(TOwnedBoxes, ABoxMaximisedOrFullScreenAnywayComesBackToItsSize) {
+    for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        SCOPED_TRACE(state == Qt::WindowMaximized ? "maximised" : "full screen");
+        TBoxAnswerer answerer;
+        bool back = false;
+        QSize before, after, smallest, largest;
+        answerer.WhileOpen = [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            before = box->size();
+            box->windowHandle()->setWindowState(state);
+            back = QTest::qWaitFor([&] {
+                return box->windowState() == Qt::WindowNoState &&
+                       box->windowHandle()->windowState() == Qt::WindowNoState && box->size() == before &&
+                       box->maximumSize() == before;
+            });
+            after = box->size();
+            smallest = box->minimumSize();
+            largest = box->maximumSize();
+        };
+        ShowMessage("Вы проиграли");
+        ASSERT_EQ(answerer.Seen.size(), 1u);
+        EXPECT_TRUE(back);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(smallest, before);
+        EXPECT_EQ(largest, before);
+    }
 }
 
 // A compositor may keep the keyboard on the window a box blocks (it does not hand

@@ -138,6 +138,8 @@ void TMessageBox::StateAsked(Qt::WindowStates states) {
     following_ = true;
     keptSize_ = size();
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Drawn once in that state even where the size stays as it was.
+    update();
 }
 
 void TMessageBox::paintEvent(QPaintEvent* event) {

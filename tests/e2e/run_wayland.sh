@@ -5,7 +5,8 @@
 # played with a keyboard and a pointer of sway's seat: the welcome picture, Enter draws the
 # board, an arrow moves the player, a right click opens the menu and "сложность" its submenu,
 # a second Enter opens the question box, which belongs to the main
-# window (its xdg_toplevel parent, or WM_TRANSIENT_FOR), stays drawn over the main window made
+# window (its xdg_toplevel parent, or WM_TRANSIENT_FOR), made fullscreen by sway comes back to its
+# size, stays drawn over the main window made
 # fullscreen after a click on that window, keeps the window open through a close request, and
 # natively takes Escape from the main window that kept the keyboard (Cancel: no loss box) and,
 # asked again, Enter after a click on the main window (OK: the loss box follows); answered, it
@@ -159,6 +160,18 @@ else
     OWNED="set_parent($PARENT), the main window's xdg_toplevel"
 fi
 
+# Made fullscreen by sway, the box comes back to its size at once.
+swaymsg "[con_id=$BOX] fullscreen enable" >/dev/null || fail "sway did not make the box fullscreen"
+BOX_BACK=""
+for _ in $(seq 50); do
+    read -r _ _ _ NOW_W NOW_H NOW_FULL _ _ <<<"$(view "$BOX_TITLE")"
+    [ "${NOW_FULL:-}" = 0 ] && [ "${NOW_W:-} ${NOW_H:-}" = "$BW $BH" ] && { BOX_BACK=1; break; }
+    sleep 0.1
+done
+alive || fail "the program ended once sway made the box fullscreen"
+[ -n "$BOX_BACK" ] || fail "the box made fullscreen by sway did not come back to ${BW}x$BH: $(view "$BOX_TITLE")"
+
+sleep 0.5
 # sway keeps the dialogs of a fullscreen window above it, and only those.
 swaymsg "[con_id=$MAIN] fullscreen enable" >/dev/null || fail "sway did not make the window fullscreen"
 for _ in $(seq 50); do

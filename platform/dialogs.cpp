@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
@@ -15,15 +14,11 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShortcut>
-#include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-
-#include <xcb/xcb.h>
 
 namespace grimstol {
 
@@ -44,62 +39,10 @@ QMargins FrameMargins(const QWidget& window) {
             frame.bottom() - inner.bottom()};
 }
 
-// Title bars put an icon on one side of a centred caption and up to three
-// buttons on the other (Qt's own frame: 77 pixels from the caption's end to
-// the frame's edge), so the caption needs this much on each side.
-constexpr int TitleBarSide = 80;
-// Title bars draw their caption larger than the text of the window, and
-// often in bold: Qt's own frame at 14 pixels.
-constexpr int TitlePixelSize = 14;
 // The keys a box answers to: its buttons, moving between them, Escape.
 const QKeySequence BoxKeys[] = {
     Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_Backtab, Qt::SHIFT | Qt::Key_Backtab,
     Qt::Key_Left,   Qt::Key_Right,  Qt::Key_Up,    Qt::Key_Down};
-// One of Qt's X11 window types (a window property its xcb plugin reads when it sets the window's
-// flags): a toolbar, put before the dialog type Qt adds. openbox takes the first type it knows
-// and decides the title bar's buttons by it alone: a toolbar has neither minimise nor maximise
-// (the Motif hints that say so too are ignored), a dialog has minimise. Other window managers
-// read the Motif hints, and give a toolbar no close button.
-constexpr int X11ToolbarWindow = 0x08;
-
-// The program's connection to its X server, or null on any other platform (the offscreen one
-// answers to the X11 interface too, with no connection).
-xcb_connection_t* X11Connection() {
-    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    xcb_atom_t atom = XCB_ATOM_NONE;
-    if (reply) atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
-
-// The X11 window manager's name for itself, or nothing when there is none (or no X11).
-QByteArray X11WindowManager() {
-    xcb_connection_t* connection = X11Connection();
-    if (!connection) return {};
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const auto read = [connection](xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, property, type, 0, 256), nullptr);
-        QByteArray value;
-        if (reply && reply->type == type)
-            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
-                               xcb_get_property_value_length(reply));
-        std::free(reply);
-        return value;
-    };
-    const QByteArray check = read(root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
-    if (check.size() != sizeof(xcb_window_t)) return {};
-    xcb_window_t manager = 0;
-    std::memcpy(&manager, check.constData(), sizeof manager);
-    return read(manager, Atom(connection, "_NET_WM_NAME"), Atom(connection, "UTF8_STRING"));
-}
-
 }  // namespace
 
 TMessageBox::TMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
@@ -116,9 +59,6 @@ TMessageBox::TMessageBox(Icon icon, const QString& title, const QString& text, S
         QObject::connect(shortcut, &QShortcut::activated, this, [this, key] { ActOnKey(key); });
         keysElsewhere_.append(shortcut);
     }
-    // An X11 window manager says what frame it puts around the box by a property of the box's
-    // window, which Qt reads but tells the box nothing of when the frame leaves the box where it was.
-    if (X11Connection()) qApp->installNativeEventFilter(this);
     focusWatch_ = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this,
                                    [this](QWindow* focus) { FocusMoved(focus); });
 }
@@ -126,31 +66,25 @@ TMessageBox::TMessageBox(Icon icon, const QString& title, const QString& text, S
 // The focus moves while the box's window goes, after this part of it is gone.
 TMessageBox::~TMessageBox() {
     QObject::disconnect(focusWatch_);
-    qApp->removeNativeEventFilter(this);
+    QObject::disconnect(stateWatch_);
 }
 
-bool TMessageBox::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (eventType != "xcb_generic_event_t" || !windowHandle() || !windowHandle()->handle()) return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY) return false;
-    const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
-    static const xcb_atom_t frameExtents = Atom(X11Connection(), "_NET_FRAME_EXTENTS");
-    // Qt takes the change in after this filter: the box is placed once it has.
-    if (change->window == windowHandle()->winId() && change->atom == frameExtents)
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (isVisible()) Centre();
-            },
-            Qt::QueuedConnection);
-    return false;
-}
-
-int TMessageBox::CaptionWidth(const QString& caption) {
+int TMessageBox::CaptionWidth(const QString& caption, int titleBarHeight) {
+    // The style's own title bar, with the window menu and the three buttons, as tall as the frame's:
+    // a centred caption needs on both sides the larger room it leaves beside its label.
+    const QStyle* style = QApplication::style();
+    QStyleOptionTitleBar bar;
+    bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                        Qt::WindowCloseButtonHint;
+    bar.subControls = QStyle::SC_All;
+    titleBarHeight = std::max(titleBarHeight, style->pixelMetric(QStyle::PM_TitleBarHeight, &bar));
+    constexpr int Wide = 1000;
+    bar.rect = QRect(0, 0, Wide, titleBarHeight);
+    const QRect label = style->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel);
+    const int side = std::max(label.left(), Wide - 1 - label.right());
     QFont face = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     face.setBold(true);
-    if (QFontInfo(face).pixelSize() < TitlePixelSize) face.setPixelSize(TitlePixelSize);
-    return QFontMetrics(face).horizontalAdvance(caption) + 2 * TitleBarSide;
+    return QFontMetrics(face).horizontalAdvance(caption) + 2 * side;
 }
 
 QWidget* BoxOwner() {
@@ -163,26 +97,6 @@ QWidget* BoxOwner() {
     if (HandedBackTo) return HandedBackTo;
     QWidget* main = Application ? Application->MainForm() : nullptr;
     return main && main->isVisible() ? main : nullptr;
-}
-
-void TMessageBox::showEvent(QShowEvent* event) {
-    // The box has its window now, not yet on the screen. The type is read when the window's
-    // flags are set: they are set again.
-    if (QWindow* window = windowHandle(); window && !event->spontaneous() && X11WindowManager() == "Openbox") {
-        window->setProperty("_q_xcb_wm_window_type", X11ToolbarWindow);
-        const Qt::WindowFlags flags = window->flags();
-        window->setFlags(flags ^ Qt::WindowContextHelpButtonHint);
-        window->setFlags(flags);
-    }
-    // The box takes its final size here, so it is widened and placed after.
-    QMessageBox::showEvent(event);
-    for (QAbstractButton* button : buttons()) button->setIcon(QIcon());
-    Widen();
-    Centre();
-    // The box blocks the other windows once it is shown, after this event: the focus is looked
-    // at then, as it may stay where it is.
-    QMetaObject::invokeMethod(
-        this, [this] { FocusMoved(QGuiApplication::focusWindow()); }, Qt::QueuedConnection);
 }
 
 bool TMessageBox::FocusElsewhere(const QWindow* focus) const {
@@ -216,46 +130,106 @@ void TMessageBox::ActOnKey(const QKeySequence& key) {
     ListenElsewhere(FocusElsewhere(QGuiApplication::focusWindow()));
 }
 
-void TMessageBox::changeEvent(QEvent* event) {
-    QMessageBox::changeEvent(event);
-    // A window manager may maximise the box anyway (Qt's own frame on Wayland has the button).
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
-        setWindowState(windowState() & ~Qt::WindowMaximized);
+void TMessageBox::StateAsked(Qt::WindowStates states) {
+    if (!(states & WholeArea) || following_) return;
+    // A frame or a window manager that offers to maximise the box anyway (Qt's own frame on
+    // Wayland does): the window system may insist that the window has the size it configures, so
+    // the box may take it until it has drawn itself once at that size, and then asks to go back.
+    following_ = true;
+    keptSize_ = size();
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Drawn once in that state even where the size stays as it was.
+    update();
+}
+
+void TMessageBox::paintEvent(QPaintEvent* event) {
+    QMessageBox::paintEvent(event);
+    if (following_ && (windowState() & WholeArea))
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                restoring_ = true;
+                setWindowState(windowState() & ~WholeArea);
+                if (size() == keptSize_) KeepSize();
+            },
+            Qt::QueuedConnection);
+}
+
+void TMessageBox::KeepSize() {
+    following_ = restoring_ = false;
+    setFixedSize(keptSize_);
 }
 
 void TMessageBox::Widen() {
     // Before the window manager's frame is known it counts as nothing.
     const QMargins margins = FrameMargins(*this);
     const int frame = std::max(0, margins.left()) + std::max(0, margins.right());
-    const int needed = CaptionWidth(windowTitle()) - frame;
+    const int needed = CaptionWidth(windowTitle(), margins.top()) - frame;
     if (width() < needed) setFixedWidth(needed);
 }
 
 bool TMessageBox::event(QEvent* event) {
     const bool result = QMessageBox::event(event);
-    // Qt sizes the box again on a change of its layout, font or style.
-    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::FontChange ||
-        event->type() == QEvent::StyleChange)
+    switch (event->type()) {
+    case QEvent::Show:
+        // The box has its final size and its window now, not yet on the screen.
+        for (QAbstractButton* button : buttons()) button->setIcon(QIcon());
         Widen();
-    // Qt may size the box again after it is shown, and learns of a frame that
-    // moves the box by that move. Placed again then, and not when the user
-    // drags it.
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::Move || type == QEvent::Resize) && isVisible() &&
-        (FrameMargins(*this) != centredWithFrame_ || size() != centredSize_))
-        Centre();
+        Place();
+        if (!stateWatch_) {
+            stateWatch_ = QObject::connect(windowHandle(), &QWindow::windowStateChanged, this,
+                                           [this](Qt::WindowState state) { StateAsked(state); });
+            windowHandle()->installEventFilter(this);
+        }
+        // The box blocks the other windows once it is shown, after this event: the focus is
+        // looked at then, as it may stay where it is.
+        QMetaObject::invokeMethod(
+            this, [this] { FocusMoved(QGuiApplication::focusWindow()); }, Qt::QueuedConnection);
+        break;
+    // Qt sizes the box again on a change of its layout, font or style.
+    case QEvent::LayoutRequest:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        if (!following_) Widen();
+        break;
+    case QEvent::Resize:
+        // Back from the size the window system configured (the platform may report the size and
+        // the state in either order): the box's own size again, fixed.
+        if (restoring_ && !(windowState() & WholeArea) && !(windowHandle()->windowStates() & WholeArea)) KeepSize();
+        Place();
+        break;
+    case QEvent::Move: Place(); break;
+    default: break;
+    }
     return result;
 }
 
-void TMessageBox::Centre() {
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+bool TMessageBox::eventFilter(QObject* watched, QEvent* event) {
+    // On the screen, the box has the frame the window manager put around it, which it may have
+    // put on without moving the box; its title bar is known then too.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!following_) Widen();
+                Place();
+            },
+            Qt::QueuedConnection);
+    return QMessageBox::eventFilter(watched, event);
+}
+
+void TMessageBox::Place() {
+    // A window manager's frame learnt of later moves or resizes the box, and the box is placed
+    // again by it; a drag by the user leaves both as they were.
     const QMargins frame = FrameMargins(*this);
+    if (!isVisible() || following_ || (frame == placedWithFrame_ && size() == placedSize_)) return;
+    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
     // While the window manager puts its frame on, Qt may report for a moment
     // a frame smaller than the box: placed by that, the box would land far
     // off, and the right frame comes later anyway.
     if (!shown || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) return;
-    centredWithFrame_ = frame;
-    centredSize_ = size();
+    placedWithFrame_ = frame;
+    placedSize_ = size();
     QRect placed(QPoint(), size().grownBy(frame));
     placed.moveCenter(shown->availableGeometry().center());
     // The box's own rectangle, so that no stale idea of the frame moves it.

@@ -4,7 +4,6 @@
 // The two modal boxes the game shows. Both run a nested event loop, so
 // timers that are on keep ticking while a box is open.
 
-#include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QMargins>
 #include <QMessageBox>
@@ -20,36 +19,44 @@ namespace grimstol {
 // A message box owned by the window it is opened from: modal, kept above
 // that window, centred on the screen (not on the window) with its frame,
 // wide enough for its whole caption, with plain buttons and no minimise or
-// maximise button. While it is open it has the keyboard: the activation of
-// any other window of the program comes back to it, shown again if it was
-// minimised, and the keys that reach a window it blocks act on it.
-class TMessageBox : public QMessageBox, private QAbstractNativeEventFilter {
+// maximise button; maximised anyway, it comes back to its size. While it is
+// open it has the keyboard: the activation of any other window of the program
+// comes back to it, shown again if it was minimised, and the keys that reach
+// a window it blocks act on it.
+class TMessageBox : public QMessageBox {
 public:
     TMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons);
     ~TMessageBox() override;
     TMessageBox(const TMessageBox&) = delete;
     TMessageBox& operator=(const TMessageBox&) = delete;
 
-    // The width a box's frame needs to show the whole caption: the caption
-    // in the title bar's face, and room for the icon and the buttons that
-    // the window manager's frame or Qt's own puts beside it.
-    static int CaptionWidth(const QString& caption);
+    // The width a box's frame needs to show the whole caption: the caption in the title bar's
+    // face, and beside it the room that a title bar of that height (at least the style's own)
+    // leaves for its icon and buttons.
+    static int CaptionWidth(const QString& caption, int titleBarHeight);
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Centre();
+    // Maximised or full screen: states a fixed-size box takes only as long as it must.
+    static constexpr Qt::WindowStates WholeArea = Qt::WindowMaximized | Qt::WindowFullScreen;
+    void Place();
+    void StateAsked(Qt::WindowStates states);
     void Widen();
     bool FocusElsewhere(const QWindow* focus) const;
     void ListenElsewhere(bool listen);
     void FocusMoved(const QWindow* focus);
     void ActOnKey(const QKeySequence& key);
-    QMargins centredWithFrame_;
-    QSize centredSize_;
+    QMargins placedWithFrame_;
+    QSize placedSize_;
+    void KeepSize();
+    bool following_ = false;
+    bool restoring_ = false;
+    QSize keptSize_;
+    QMetaObject::Connection stateWatch_;
     QList<QShortcut*> keysElsewhere_;
     QMetaObject::Connection focusWatch_;
 };

@@ -14,7 +14,7 @@ GRIMSTOL_TEST_PACKAGES="$GRIMSTOL_PLAY_PACKAGES
   libgtest-dev libbenchmark-dev libxcb1-dev libxcb-damage0-dev
   xvfb xdotool x11-utils imagemagick openbox wmctrl qt6-translations-l10n
   sway xwayland grim wtype jq qt6-wayland libwayland-dev pkgconf x11-xserver-utils
-  kwin-x11 kwin-wayland kwin-style-breeze mutter dbus-daemon plasma-wayland-protocols python3-gi
+  kwin-x11 kwin-wayland kwin-style-breeze mutter weston dbus-daemon plasma-wayland-protocols python3-gi
   clang libclang-rt-14-dev clang-format clang-tidy git
   dpkg-dev file lintian desktop-file-utils appstream man-db"
 

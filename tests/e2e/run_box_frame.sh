@@ -5,9 +5,10 @@
 # mutter): the window's outer corner stays at (25, 50) and its client area holds the whole
 # 980 x 600 layout, also under a title bar taller than 19 pixels, and keeps its rectangle through
 # four maximise and restore cycles by the window manager; the question box is
-# centred and belongs to the window, and the window manager allows it neither minimise nor
-# maximise; where it allows minimise anyway, a box minimised comes back, shown and active, once
-# the main window is activated; after a click on the main window Escape still answers the box.
+# centred and belongs to the window, and the window manager does not allow it maximise (nor, under
+# mutter, minimise); where it allows minimise, a box minimised comes back, shown and active, once
+# the main window is activated; after a click on the main window Escape still answers the box with
+# Cancel (the level goes on) and, asked again, Enter with OK (the loss box follows).
 #   run_box_frame.sh GRIMSTOL ASSETDIR openbox|kwin_x11|mutter
 # Exits 77 (skipped) without Xvfb, the window manager or the X tools, or where the window manager
 # does not start.
@@ -85,8 +86,9 @@ active_is "$BOX" || fail "the box did not get the keyboard under $WM"
 
 MINIMISE="not allowed"
 if grep -q MINIMIZE <<<"$ACTIONS"; then
-    [ "$WM" = openbox ] || [ "$WM" = mutter ] && fail "under $WM the box may be minimised: $ACTIONS"
-    # Minimised anyway, it comes back with the activation of its window.
+    [ "$WM" = mutter ] && fail "under $WM the box may be minimised: $ACTIONS"
+    # Minimised anyway, it comes back with the activation of its window (which openbox minimises
+    # with it: its group goes together).
     xdotool windowminimize --sync "$BOX" || fail "$WM did not minimise the box"
     xdotool windowactivate "$WID" 2>/dev/null
     for _ in $(seq 50); do
@@ -99,6 +101,17 @@ if grep -q MINIMIZE <<<"$ACTIONS"; then
 fi
 [ -z "${GRIMSTOL_E2E_SHOT:-}" ] || screenshot "$GRIMSTOL_E2E_SHOT"
 
+# Asked again, a click on the main window, then Enter: the box takes it as OK, so the level is lost.
+handed_on_enter() {
+    xdotool key Return
+    timeout 10 xdotool search --sync --onlyvisible --name '^Вы в тупике\?$' >/dev/null \
+        || fail "after Cancel the game took no Enter under $WM"
+    sleep 0.3
+    xdotool mousemove --sync 310 310 click 1
+    sleep 0.5
+    enter_gives_up "under $WM after a click on the main window"
+}
+
 # A click on the main window beside the box, then Escape: the box takes it. (KWin leaves the
 # window clicked active; Qt sends the keys it gets there to the box.)
 read -r BL BT BW _ < <(outer_rect "$BOX")
@@ -107,4 +120,5 @@ sleep 0.5
 ACTIVE="$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*window id # //p')"
 if [ "$((ACTIVE))" -eq "$BOX" ]; then ACTIVE="the box"; else ACTIVE="the main window"; fi
 escape_answers_box "under $WM"
-echo "e2e: under $WM the window is ${WIDTH}x$HEIGHT at (25, 50) with its frame $FRAME, its client ${CLIENT_W}x$CLIENT_H, also after four maximise cycles; the box ${BW} wide at ($BL, $BT) was centred, transient for the window, maximise not allowed, minimise $MINIMISE; after a click on the window ($ACTIVE active) Escape answered it"
+handed_on_enter
+echo "e2e: under $WM the window is ${WIDTH}x$HEIGHT at (25, 50) with its frame $FRAME, its client ${CLIENT_W}x$CLIENT_H, also after four maximise cycles; the box ${BW} wide at ($BL, $BT) was centred, transient for the window, maximise not allowed, minimise $MINIMISE; after a click on the window ($ACTIVE active) Escape answered it with Cancel, and asked again Enter with OK"

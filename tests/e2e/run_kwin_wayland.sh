@@ -145,6 +145,9 @@ shot after-click
 key 1
 wait_gone "$BOX_TITLE" || fail "Escape did not answer the box after a click on the main window: $(windows)"
 alive "once the box was answered"
+# Cancel: the level goes on, and no loss box follows.
+sleep 0.5
+[ -z "$(window grimstol)" ] || fail "Escape after a click on the main window gave up the level: it answered OK, not Cancel"
 
 # Minimised by KWin, the box comes back when its window is activated (KWin activates the window
 # as it minimises the box, so the box comes back at once).
@@ -160,4 +163,15 @@ shot back
 key 1
 wait_gone "$BOX_TITLE" || fail "Escape did not answer the box that came back: $(windows)"
 alive "once the box that came back was answered"
-echo "e2e: under KWin on Wayland the box ($BW x $BH at $BX, $BY over the main window at $MX, $MY) belonged to the main window, had the keyboard back after a click on the main window and took Escape; minimised, it came back active when the main window was activated, and took Escape"
+
+# Asked again, a click on the main window, then Enter: the box takes it as OK, and the loss box
+# (titled with the program's name) follows.
+key 28
+wait_window "$BOX_TITLE" >/dev/null || fail "no question box after Enter: $(windows)"
+wait_active "$BOX_TITLE" || fail "the third question box does not have the keyboard: $(windows)"
+click "$CX" "$CY"
+key 28
+wait_gone "$BOX_TITLE" || fail "Enter did not answer the box after a click on the main window: $(windows)"
+wait_window grimstol >/dev/null || fail "Enter after a click on the main window did not give up the level: it answered Cancel, not OK: $(windows)"
+alive "once the level was given up"
+echo "e2e: under KWin on Wayland the box ($BW x $BH at $BX, $BY over the main window at $MX, $MY) belonged to the main window, had the keyboard back after a click on the main window and took Escape; minimised, it came back active when the main window was activated, and took Escape; Escape answered Cancel and Enter OK"

@@ -5,10 +5,12 @@
 # played with a keyboard and a pointer of sway's seat: the welcome picture, Enter draws the
 # board, an arrow moves the player, a right click opens the menu and "сложность" its submenu,
 # a second Enter opens the question box, which belongs to the main
-# window (its xdg_toplevel parent, or WM_TRANSIENT_FOR), stays drawn over the main window made
+# window (its xdg_toplevel parent, or WM_TRANSIENT_FOR), made fullscreen by sway comes back to its
+# size, stays drawn over the main window made
 # fullscreen after a click on that window, keeps the window open through a close request, and
-# natively takes Escape from the main window that kept the keyboard; answered, it lets "Выход"
-# end the program with status 0. Nothing on standard error is Qt's
+# natively takes Escape from the main window that kept the keyboard (Cancel: no loss box) and,
+# asked again, Enter after a click on the main window (OK: the loss box follows); answered, it
+# lets "Выход" end the program with status 0. Nothing on standard error is Qt's
 # platform complaining.
 #   run_wayland.sh GRIMSTOL BOARDSHOT VPOINTER ASSETDIR [--xwayland] [--shots DIR]
 # VPOINTER is the pointer client ("none" where it could not be built). With --shots the
@@ -158,6 +160,18 @@ else
     OWNED="set_parent($PARENT), the main window's xdg_toplevel"
 fi
 
+# Made fullscreen by sway, the box comes back to its size at once.
+swaymsg "[con_id=$BOX] fullscreen enable" >/dev/null || fail "sway did not make the box fullscreen"
+BOX_BACK=""
+for _ in $(seq 50); do
+    read -r _ _ _ NOW_W NOW_H NOW_FULL _ _ <<<"$(view "$BOX_TITLE")"
+    [ "${NOW_FULL:-}" = 0 ] && [ "${NOW_W:-} ${NOW_H:-}" = "$BW $BH" ] && { BOX_BACK=1; break; }
+    sleep 0.1
+done
+alive || fail "the program ended once sway made the box fullscreen"
+[ -n "$BOX_BACK" ] || fail "the box made fullscreen by sway did not come back to ${BW}x$BH: $(view "$BOX_TITLE")"
+
+sleep 0.5
 # sway keeps the dialogs of a fullscreen window above it, and only those.
 swaymsg "[con_id=$MAIN] fullscreen enable" >/dev/null || fail "sway did not make the window fullscreen"
 for _ in $(seq 50); do
@@ -220,6 +234,30 @@ alive && [ -n "$(view "$MAIN_TITLE")" ] || fail "the main window is gone once th
 AFTER="$(wait_board "")" || fail "the board is not whole once the box was answered:
 $AFTER"
 
+# Cancel: no loss box. Asked again, a click on the main window, then Enter: the box takes it as OK,
+# and the loss box (titled with the program's name) follows.
+sleep 0.3
+[ -z "$(view grimstol)" ] || fail "Escape gave up the level: it answered OK, not Cancel"
+keys Return
+wait_view "$BOX_TITLE" >/dev/null
+sleep 0.3
+click $((BOARD_X + 15)) $((BOARD_Y + 15)) left
+sleep 0.3
+keys Return
+for _ in $(seq 50); do
+    [ -z "$(view "$BOX_TITLE")" ] && break
+    sleep 0.1
+done
+[ -z "$(view "$BOX_TITLE")" ] || fail "Enter after a click on the main window did not answer the question box"
+wait_view grimstol >/dev/null || exit 1
+keys Return
+for _ in $(seq 50); do
+    [ -z "$(view grimstol)" ] && break
+    sleep 0.1
+done
+[ -z "$(view grimstol)" ] || fail "Enter did not close the loss box"
+alive || fail "the program ended once the level was given up"
+
 right_click_menu "after the box was answered"
 # "Выход" is the first item.
 keys Down Return
@@ -230,4 +268,4 @@ OWN="$(grep -v '^\[ *[0-9][0-9.]*\] ' "$ERR")"
 grep -q 'qt\.qpa' <<<"$OWN" && fail "Qt's platform plugin complained on standard error:
 $(grep 'qt\.qpa' <<<"$OWN")"
 [ -z "$OWN" ] || printf 'e2e: the program wrote on standard error:\n%s\n' "$OWN"
-echo "e2e: on $ON under sway the welcome picture, the board, $KEY, the menu and its submenu; the question box ($OWNED) stayed drawn over the fullscreen window after a click on it and through a close request; Escape with the keyboard on $KEYBOARD answered it; Выход ended with status 0"
+echo "e2e: on $ON under sway the welcome picture, the board, $KEY, the menu and its submenu; the question box ($OWNED) stayed drawn over the fullscreen window after a click on it and through a close request; Escape with the keyboard on $KEYBOARD answered it with Cancel, and asked again, after a click on the main window, Enter answered OK; Выход ended with status 0"

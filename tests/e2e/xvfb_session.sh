@@ -26,7 +26,9 @@
 #   open_menu X Y [WHEN] a right click at (X, Y) opens the game's menu, or the test fails
 #   expect_ended_well    the game ends soon (after "Выход") with status 0, or the test fails
 #   open_question WID WHERE  Enter twice opens the question box BOX, owned by WID, or the test fails
-#   escape_answers_box WHERE  Escape closes it and the game lives on, or the test fails
+#   escape_answers_box WHERE  Escape closes it with Cancel (no loss box) and the game lives on, or
+#                        the test fails
+#   enter_gives_up WHERE  Enter answers it with OK: the loss box follows, and Enter closes that
 #   own_session_folders  XDG_RUNTIME_DIR and HOME set to folders of their own under WORK
 #   start_mutter [ARG...]  a headless mutter (GNOME's compositor) on a 1280 x 1024 monitor, its
 #                        Wayland socket $XDG_RUNTIME_DIR/grimstol, its output in $WORK/mutter.log;
@@ -174,6 +176,30 @@ escape_answers_box() {
     done
     ! xdotool search --onlyvisible --name '^Вы в тупике\?$' >/dev/null 2>&1 || fail "Escape did not answer the box $1"
     kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended $1${2:+: $2}"
+    # Cancel: the level goes on, and no loss box follows.
+    sleep 0.5
+    ! xdotool search --onlyvisible --name '^grimstol$' >/dev/null 2>&1 || fail "Escape gave up the level $1: it answered OK, not Cancel"
+}
+# enter_gives_up WHERE: Enter answers the question box with OK within 5 s: the box closes and the
+# loss box (titled with the program's name) follows, which Enter closes; or the test fails.
+enter_gives_up() {
+    local loss
+    xdotool key Return
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^Вы в тупике\?$' >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    ! xdotool search --onlyvisible --name '^Вы в тупике\?$' >/dev/null 2>&1 || fail "Enter did not answer the box $1"
+    loss="$(timeout 5 xdotool search --sync --onlyvisible --name '^grimstol$' | head -n1)"
+    [ -n "$loss" ] || fail "Enter did not give up the level $1: it answered Cancel, not OK"
+    xdotool windowactivate --sync "$loss" 2>/dev/null
+    xdotool key Return
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name '^grimstol$' >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+    ! xdotool search --onlyvisible --name '^grimstol$' >/dev/null 2>&1 || fail "Enter did not close the loss box $1"
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended $1"
 }
 own_session_folders() {
     mkdir -m 0700 "$WORK/runtime" "$WORK/home"

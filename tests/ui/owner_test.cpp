@@ -76,10 +76,25 @@ TEST_F(TOwnedBoxes, EveryBoxIsAModalChildOfTheWindowCentredOnTheScreenAndWideEno
         EXPECT_FALSE(seen.Flags & Qt::WindowMinimizeButtonHint);
         EXPECT_FALSE(seen.Flags & Qt::WindowMaximizeButtonHint);
         EXPECT_TRUE(seen.Flags & Qt::WindowCloseButtonHint);
-        EXPECT_GE(seen.FrameWidth, QtFrameWidthFor(seen.Title)) << seen.Title.toStdString();
+        // No title bar here: as wide as one of the style's height needs.
+        EXPECT_GE(seen.FrameWidth, TMessageBox::CaptionWidth(seen.Title, 0)) << seen.Title.toStdString();
         // On the screen's centre, not on the window's (which lies elsewhere).
         EXPECT_LE(seen.CentreOffset.manhattanLength(), 2);
         ASSERT_NE(Form->frameGeometry().center(), Form->screen()->availableGeometry().center());
+    }
+}
+
+// Under a frame's title bar of a known height, the box's caption has room for the icon and the
+// buttons: under Qt's own frame (30 pixels high) all of it shows, a taller title bar gives more,
+// and a frame's thin top edge counts as a title bar of the style's height.
+TEST(CaptionWidth, CoversQtsOwnFrameAndGrowsWithTheTitleBar) {
+    for (const char* caption : {"Вы в тупике?", "grimstol", "Победа!!!", "Ошибка"}) {
+        SCOPED_TRACE(caption);
+        const QString title = QString::fromUtf8(caption);
+        EXPECT_GE(TMessageBox::CaptionWidth(title, 30), QtFrameWidthFor(title));
+        EXPECT_EQ(TMessageBox::CaptionWidth(title, 2), TMessageBox::CaptionWidth(title, 0));
+        EXPECT_LT(TMessageBox::CaptionWidth(title, 0), TMessageBox::CaptionWidth(title, 30));
+        EXPECT_LT(TMessageBox::CaptionWidth(title, 30), TMessageBox::CaptionWidth(title, 41));
     }
 }
 
@@ -127,23 +142,34 @@ TEST_F(TOwnedBoxes, ActivatingTheBlockedWindowActivatesTheBoxShownAgain) {
     }
 }
 
-// A frame that offers maximise anyway (Qt's own, on Wayland) cannot make the box fill the screen.
-TEST_F(TOwnedBoxes, ABoxMaximisedAnywayKeepsItsSize) {
-    TBoxAnswerer answerer;
-    bool maximised = true;
-    QSize before, after;
-    answerer.WhileOpen = [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        before = box->size();
-        box->windowHandle()->setWindowState(Qt::WindowMaximized);
-        QTest::qWait(50);
-        maximised = box->isMaximized();
-        after = box->size();
-    };
-    ShowMessage("Вы проиграли");
-    ASSERT_EQ(answerer.Seen.size(), 1u);
-    EXPECT_FALSE(maximised);
-    EXPECT_EQ(after, before);
+// A frame that offers maximise anyway (Qt's own, on Wayland), or a compositor that makes the box
+// full screen, cannot make it fill the screen: it comes back to its size, and stays fixed at it.
+TEST_F(TOwnedBoxes, ABoxMaximisedOrFullScreenAnywayComesBackToItsSize) {
+    for (const Qt::WindowState state : {Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        SCOPED_TRACE(state == Qt::WindowMaximized ? "maximised" : "full screen");
+        TBoxAnswerer answerer;
+        bool back = false;
+        QSize before, after, smallest, largest;
+        answerer.WhileOpen = [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            before = box->size();
+            box->windowHandle()->setWindowState(state);
+            back = QTest::qWaitFor([&] {
+                return box->windowState() == Qt::WindowNoState &&
+                       box->windowHandle()->windowState() == Qt::WindowNoState && box->size() == before &&
+                       box->maximumSize() == before;
+            });
+            after = box->size();
+            smallest = box->minimumSize();
+            largest = box->maximumSize();
+        };
+        ShowMessage("Вы проиграли");
+        ASSERT_EQ(answerer.Seen.size(), 1u);
+        EXPECT_TRUE(back);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(smallest, before);
+        EXPECT_EQ(largest, before);
+    }
 }
 
 // A compositor may keep the keyboard on the window a box blocks (it does not hand

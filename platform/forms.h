@@ -63,6 +63,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The platform repaints part of the window.
+    void Exposed(const QWindow& window, const QEvent& event);
     void StoreBounds(const QRect& outer);
     void ApplyBounds();
     QSize FrameSize() const;
@@ -74,6 +76,7 @@ private:
     bool boundsSet_ = false;
     QSize appliedFrame_;  // the frame the outer rectangle was last applied with
     int wheelDelta_ = 0;
+    bool exposed_ = false;  // the platform window is on the screen
 };
 
 }  // namespace grimstol

@@ -5,8 +5,11 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QFile>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +99,22 @@ QImage TWindowFixture::Grab(const QRect& clientRect) const {
 
 QImage TWindowFixture::GrabBoard() const {
     return Grab(QRect(BoardLeft, 0, BoardCols * TileSize, BoardRows * TileSize));
+}
+
+QImage TWindowFixture::GrabScreen(const QRect& clientRect) const {
+    return Form->screen()
+        ->grabWindow(Form->winId(), clientRect.x(), clientRect.y(), clientRect.width(), clientRect.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+void TWindowFixture::Expose(const QRegion& clientRegion) {
+    // A window already exposed hears of it as a paint event first, then as an expose.
+    QWindow* window = Form->windowHandle();
+    QPaintEvent paint(clientRegion);
+    QApplication::sendEvent(window, &paint);
+    QExposeEvent expose(clientRegion);
+    QApplication::sendEvent(window, &expose);
 }
 
 void TWindowFixture::SendKey(Qt::Key key) {

@@ -54,6 +54,10 @@ struct TWindowFixture {
     void StartLevelOn(const std::vector<std::string>& rows, char fill = '#');
     QImage Grab(const QRect& clientRect) const;
     QImage GrabBoard() const;
+    // What the window last handed to the screen there, in device pixels.
+    QImage GrabScreen(const QRect& clientRect) const;
+    // The platform asks the window, on the screen, to repaint the region, as Qt hands that on.
+    void Expose(const QRegion& clientRegion);
     // The five status fields (moves left, time, score, level, infotrons needed) as shown, and as
     // the state says they should read.
     QStringList Status() const;

@@ -4,9 +4,9 @@
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
+#include <QBackingStore>
 #include <QFile>
 #include <QPaintEvent>
-#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
@@ -38,6 +38,16 @@ QImage PlainTile(const QColor& colour, int size) {
     tile.fill(colour);
     tile.setPixelColor(0, 0, Qt::white);
     return tile;
+}
+
+void DrawInPlace(QPainter& painter, QPoint at, const QImage& picture) {
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QTransform scale = QTransform::fromScale(ratio, ratio);
+    const QRect device = scale.map(QRegion(QRect(at, picture.size()))).boundingRect();
+    painter.save();
+    painter.setWorldTransform(scale.inverted(), true);
+    painter.drawImage(device, picture);
+    painter.restore();
 }
 
 TTileFolder::TTileFolder() : previous_(QDir::currentPath()) {
@@ -102,10 +112,17 @@ QImage TWindowFixture::GrabBoard() const {
 }
 
 QImage TWindowFixture::GrabScreen(const QRect& clientRect) const {
-    return Form->screen()
-        ->grabWindow(Form->winId(), clientRect.x(), clientRect.y(), clientRect.width(), clientRect.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
+    // The backing store is what Qt hands to the screen; under the offscreen platform it is the screen.
+    const QPaintDevice* store = Form->backingStore() ? Form->backingStore()->paintDevice() : nullptr;
+    EXPECT_TRUE(store && store->devType() == QInternal::Image) << "no backing store image";
+    if (!store || store->devType() != QInternal::Image) return {};
+    const auto& image = *static_cast<const QImage*>(store);
+    const qreal ratio = image.devicePixelRatio();
+    const QRect device =
+        QRectF(QPointF(clientRect.topLeft()) * ratio, QSizeF(clientRect.size()) * ratio).toAlignedRect();
+    QImage part = image.copy(device).convertToFormat(QImage::Format_RGB32);
+    part.setDevicePixelRatio(ratio);
+    return part;
 }
 
 void TWindowFixture::Expose(const QRegion& clientRegion) {

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -40,6 +41,11 @@ private:
 };
 
 QImage PlainTile(const QColor& colour, int size = 30);
+
+// Draws the picture with its corner at the logical point, filling the device pixels that Qt's
+// clip region gives its rectangle at the painter's device pixel ratio (at a fractional ratio a
+// picture's edges may fall inside device pixels).
+void DrawInPlace(QPainter& painter, QPoint at, const QImage& picture);
 
 // A window on its own state, created as the program creates it, on the screen and active.
 struct TWindowFixture {

@@ -106,7 +106,6 @@ void TCanvas::Settle() {
     // An empty batch leaves the screen, and what is known of it, as it was.
     if (drawings_.empty()) return;
     // A frame draws at the places of the last one (a board's cells): their region is kept.
-    const QRegion lastPlaced = placed_;
     const bool samePlaces =
         std::equal(drawings_.begin(), drawings_.end(), last_.begin(), last_.end(),
                    [](const TDrawing& drawing, const TDrawing& last) { return drawing.Place == last.Place; });
@@ -126,8 +125,9 @@ void TCanvas::Settle() {
         if (differs(turn)) ++differing;
     QRegion changed;
     if (differing * 4 > drawings_.size()) {
-        // Many changes: the whole drawing, rather than a region made of hundreds of pieces.
-        changed = samePlaces ? placed_ : placed_ + lastPlaced;
+        // Many changes: the whole drawing (no pixel changes that nothing drew on), rather than a
+        // region made of hundreds of pieces.
+        changed = placed_;
     } else if (differing > 0) {
         for (std::size_t turn = 0; turn < turns; ++turn) {
             if (!differs(turn)) continue;

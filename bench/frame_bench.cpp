@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
-// The frame against its floor, timed in one run: the same 600 cached pictures drawn into a plain
-// buffer, and the plain way of reading every file. The ratios are printed at the end, from the
+// The frame against its floor, timed in one run: the same 600 cached pictures drawn by Qt's painter
+// into an image, and the plain way of reading every file. The ratios are printed at the end, from the
 // medians when the run has repetitions.
 #include <benchmark/benchmark.h>
 
@@ -9,8 +9,6 @@
 #include <QDir>
 #include <QPainter>
 #include <QWidget>
-
-#include <cstring>
 
 #include "bench/ratio_reporter.h"
 #include "game/state.h"
@@ -49,11 +47,12 @@ struct TLevelWindow {
     }
 };
 
-// The floor: the level's 600 pictures, decoded once, copied into a plain buffer of the board's
-// size; with the argument 1 the buffer is also shown by a window of its own and repainted.
+// The floor, Qt's own way: the level's 600 pictures, decoded once, drawn with QPainter::drawImage
+// into an image of the board at the screen's pixel ratio; with the argument 1 the image is also
+// shown by a window of its own and repainted.
 class TFloorWindow : public QWidget {
 public:
-    QImage Buffer{BoardRect().size(), QImage::Format_RGB32};
+    QImage Buffer;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -70,20 +69,18 @@ void BM_Floor(benchmark::State& bench) {
     window.resize(BoardRect().size());
     if (repaint) window.show();
     QApplication::processEvents();
+    const qreal ratio = window.devicePixelRatioF();
+    window.Buffer = QImage(BoardRect().size() * ratio, QImage::Format_RGB32);
+    window.Buffer.setDevicePixelRatio(ratio);
     const QImage* cells[BoardCells];
     for (int i = 0; i < BoardCells; ++i)
         cells[i] = &pictures.Load(TilePictureFile(level.State.Board.Cells[static_cast<std::size_t>(i)]));
     for (auto _ : bench) {
-        // Row by row, as the fastest copy of opaque 32-bit pictures goes.
-        uchar* const bits = window.Buffer.bits();
-        const qsizetype stride = window.Buffer.bytesPerLine();
-        for (int i = 0; i < BoardCells; ++i) {
-            const QImage& picture = *cells[i];
-            uchar* to = bits + TileSize * (i / BoardCols) * stride + TileSize * (i % BoardCols) * 4;
-            for (int y = 0; y < TileSize; ++y, to += stride)
-                std::memcpy(to, picture.constScanLine(y), static_cast<std::size_t>(TileSize) * 4);
+        {
+            QPainter painter(&window.Buffer);
+            for (int i = 0; i < BoardCells; ++i)
+                painter.drawImage(TileSize * (i % BoardCols), TileSize * (i / BoardCols), *cells[i]);
         }
-        benchmark::DoNotOptimize(bits);
         if (repaint) {
             window.update();
             QApplication::processEvents();
@@ -117,7 +114,7 @@ void RunFrames(benchmark::State& bench, TChange change) {
     std::int32_t& cell = level.State.Board.At(10, 15);
     const std::int32_t codes[2] = {cell, cell == ctEarth ? ctEmpty : ctEarth};
     const std::uint64_t openedBefore = level.Form.TilePictures.FilesOpened();
-    const std::uint64_t copiedBefore = level.Form.Canvas()->PixelsCopied();
+    const std::uint64_t copiedBefore = level.Form.Canvas()->PixelsRepainted();
     int turn = 0;
     for (auto _ : bench) {
         turn ^= 1;
@@ -131,8 +128,8 @@ void RunFrames(benchmark::State& bench, TChange change) {
         if (repaint) QApplication::processEvents();
     }
     bench.counters["files_opened"] = static_cast<double>(level.Form.TilePictures.FilesOpened() - openedBefore);
-    bench.counters["pixels_per_frame"] = benchmark::Counter(
-        static_cast<double>(level.Form.Canvas()->PixelsCopied() - copiedBefore), benchmark::Counter::kAvgIterations);
+    bench.counters["repainted_per_frame"] = benchmark::Counter(
+        static_cast<double>(level.Form.Canvas()->PixelsRepainted() - copiedBefore), benchmark::Counter::kAvgIterations);
 }
 
 void BM_FrameNothingChanged(benchmark::State& bench) { RunFrames(bench, chNothing); }

@@ -4,64 +4,36 @@
 
 #include "platform/picturecache.h"
 
-#include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace grimstol {
-
-namespace {
-
-// QRect's own intersection is not inline, and a frame takes hundreds.
-QRect Meet(const QRect& a, const QRect& b) {
-    return {QPoint(std::max(a.left(), b.left()), std::max(a.top(), b.top())),
-            QPoint(std::min(a.right(), b.right()), std::min(a.bottom(), b.bottom()))};
-}
-
-// A tile's row is a few dozen bytes: 32-byte moves, the last one overlapping, which the compiler
-// lays inline, cost less than a call to memcpy for each row.
-void CopyRows(uchar* to, qsizetype toStride, const uchar* from, qsizetype fromStride, std::size_t bytes, int rows) {
-    if (bytes < 32) {
-        for (int row = 0; row < rows; ++row, to += toStride, from += fromStride) std::memcpy(to, from, bytes);
-        return;
-    }
-    const std::size_t last = bytes - 32;
-    for (int row = 0; row < rows; ++row, to += toStride, from += fromStride) {
-        for (std::size_t done = 0; done < last; done += 32) std::memcpy(to + done, from + done, 32);
-        std::memcpy(to + last, from + last, 32);
-    }
-}
-
-}  // namespace
-
-// Why a batch may skip a picture. After a batch every pixel of the image holds the last of the
-// batch's drawings that covers it. Where the next batch repeats, turn for turn, the same picture
-// at the same place, and no drawing of either batch that differs covers the pixel, the same
-// drawings cover it in the same order: it already holds the right one. So the places of the
-// drawings that differ (both the old and the new ones) are dirty, a changed picture is copied
-// whole, and a repeated one only where it meets a dirty place, in turn order.
 
 TCanvas::TCanvas(QWidget* window) : window_(window) {}
 
 void TCanvas::SetArea(const QRect& clientRect) {
+    const bool open = painter_.isActive();
+    if (open) painter_.end();
     area_ = clientRect;
     ratio_ = window_->devicePixelRatioF();
     const QSize size(static_cast<int>(std::ceil(area_.width() * ratio_)),
                      static_cast<int>(std::ceil(area_.height() * ratio_)));
     image_ = QImage(size.expandedTo(QSize(0, 0)), DrawingFormat);
     image_.fill(Qt::black);  // never shown before it is drawn on
-    bits_ = image_.bits();
     stride_ = image_.bytesPerLine();
-    bounds_ = image_.rect();
     shown_ = QRegion();
     forgotten_ = QRegion();
-    turns_.clear();
-    standing_.clear();
-    pictures_.clear();
-    lastPicture_ = 0;
+    drawings_.clear();
+    last_.clear();
+    placed_ = QRegion();
+    lastKey_ = 0;
+    scaled_.clear();
+    if (open) {
+        painter_.begin(&image_);
+        bits_ = image_.bits();
+    }
     window_->update(area_);
 }
 
@@ -69,30 +41,53 @@ void TCanvas::BeginBatch() {
     if (batch_++ > 0) return;
     // On a screen of another pixel ratio the drawing starts afresh; Qt repaints the whole window.
     if (window_->devicePixelRatioF() != ratio_) SetArea(area_);
+    if (image_.isNull()) return;
+    painter_.begin(&image_);
+    bits_ = image_.bits();  // once the painter made sure the pixels are the image's own
 }
 
 void TCanvas::EndBatch() {
     if (--batch_ > 0) return;
-    Apply();
+    if (painter_.isActive()) painter_.end();
+    Settle();
 }
 
-std::size_t TCanvas::PictureOf(const QImage& picture, qint64 key) {
-    const auto found =
-        std::find_if(pictures_.begin(), pictures_.end(), [key](const TPicture& known) { return known.Key == key; });
-    lastPicture_ = static_cast<std::size_t>(found - pictures_.begin());
-    if (found == pictures_.end()) {
-        QImage rows = InDrawingFormat(picture);
-        // Scaled once here, so that nothing is scaled when the window paints.
-        if (ratio_ != 1)
-            rows = rows.scaled(qRound(rows.width() * ratio_), qRound(rows.height() * ratio_), Qt::IgnoreAspectRatio,
-                               Qt::FastTransformation);
-        pictures_.push_back({key, rows, rows.constBits(), rows.bytesPerLine(), rows.size(), false});
+void TCanvas::DrawScaledOrCut(const QRect& place, const QImage& picture) {
+    const QRect cut = place & QRect(QPoint(0, 0), area_.size());
+    if (cut.isEmpty() || !painter_.isActive()) return;
+    if (ratio_ == 1) {
+        painter_.drawImage(place.topLeft(), picture);
+    } else {
+        const QRect device = ToDevice(place);
+        const QImage& scaled = Scaled(picture);
+        // Where the picture's pixels meet the device's whole (every cell of the board at 1.5 and
+        // 2), the picture scaled once is copied as it is; elsewhere Qt scales it into its place.
+        if (device.size() == scaled.size() && QPointF(device.topLeft()) == QPointF(place.topLeft()) * ratio_)
+            painter_.drawImage(device.topLeft(), scaled);
+        else
+            painter_.drawImage(device, picture);
     }
-    return lastPicture_;
+    drawings_.push_back({picture.cacheKey(), cut});
 }
 
-QPoint TCanvas::ToDevice(int x, int y) const {
-    return {qRound((x - area_.x()) * ratio_), qRound((y - area_.y()) * ratio_)};
+QRect TCanvas::ToDevice(const QRect& rect) const {
+    const auto device = [this](int logical) { return qRound(logical * ratio_); };
+    return {QPoint(device(rect.left()), device(rect.top())),
+            QPoint(device(rect.right() + 1) - 1, device(rect.bottom() + 1) - 1)};
+}
+
+const QImage& TCanvas::Scaled(const QImage& picture) {
+    const qint64 key = picture.cacheKey();
+    for (const TScaled& known : scaled_)
+        if (known.Key == key) return known.Picture;
+    // Tiles come and go as their files change: a few are kept.
+    if (scaled_.size() >= 32) scaled_.clear();
+    const QSizeF size = QSizeF(picture.size()) * ratio_;
+    QImage scaled(qRound(size.width()), qRound(size.height()), DrawingFormat);
+    QPainter painter(&scaled);
+    painter.drawImage(scaled.rect(), picture);
+    painter.end();
+    return scaled_.emplace_back(TScaled{key, scaled}).Picture;
 }
 
 void TCanvas::Forget(const QRect& clientRect) {
@@ -101,98 +96,65 @@ void TCanvas::Forget(const QRect& clientRect) {
     const QRect lost = clientRect & area_;
     if (lost.isEmpty()) return;
     // What was drawn before goes first.
-    if (!turns_.empty()) Apply();
+    Settle();
     shown_ -= lost;
     forgotten_ += lost;
     window_->update(lost);
 }
 
-void TCanvas::Apply() {
-    // An empty batch leaves the image, and what is known of it, as it was.
-    if (turns_.empty()) return;
-    const std::size_t count = turns_.size();
-    const auto differs = [&](std::size_t turn) {
-        return turn >= standing_.size() || turns_[turn].Key != standing_[turn].Key ||
-               turns_[turn].Place != standing_[turn].Place;
+void TCanvas::Settle() {
+    // An empty batch leaves the screen, and what is known of it, as it was.
+    if (drawings_.empty()) return;
+    // A frame draws at the places of the last one (a board's cells): their region is kept.
+    const bool samePlaces =
+        std::equal(drawings_.begin(), drawings_.end(), last_.begin(), last_.end(),
+                   [](const TDrawing& drawing, const TDrawing& last) { return drawing.Place == last.Place; });
+    if (!samePlaces) {
+        placed_ = QRegion();
+        for (const TDrawing& drawing : drawings_) placed_ += drawing.Place;  // row by row: mostly appended
+        placed_.translate(area_.topLeft());
+    }
+    // Where any drawing differs from the last batch's at the same turn (or the last batch ends
+    // sooner or later), both places change; where none does, every pixel holds what it held.
+    const std::size_t turns = std::max(drawings_.size(), last_.size());
+    const auto differs = [this](std::size_t turn) {
+        return turn >= drawings_.size() || turn >= last_.size() || !(drawings_[turn] == last_[turn]);
     };
-    std::size_t changes = standing_.size() > count ? standing_.size() - count : 0;  // cut off
-    for (std::size_t turn = 0; turn < count; ++turn)
-        if (differs(turn)) ++changes;
-
-    std::vector<QRect> written;  // client rectangles
-    if (changes * 4 > count) {
-        // Copying it all costs less than finding what stays.
-        for (const TTurn& turn : turns_) Join(written, Copy(turn, turn.Place));
-    } else if (changes > 0) {
-        QRegion dirty;
-        for (std::size_t turn = 0; turn < std::max(count, standing_.size()); ++turn) {
-            if (turn < count && differs(turn)) dirty += turns_[turn].Place;
-            if (turn < standing_.size() && (turn >= count || differs(turn))) dirty += standing_[turn].Place;
-        }
-        const QRect around = dirty.boundingRect();
-        for (std::size_t turn = 0; turn < count; ++turn) {
-            const TTurn& drawing = turns_[turn];
-            if (differs(turn)) {
-                Join(written, Copy(drawing, drawing.Place));
-            } else if (!Meet(around, drawing.Place).isEmpty() && dirty.intersects(drawing.Place)) {
-                for (const QRect& rect : dirty) Join(written, Copy(drawing, rect));
-            }
+    std::size_t differing = 0;
+    for (std::size_t turn = 0; turn < turns; ++turn)
+        if (differs(turn)) ++differing;
+    QRegion changed;
+    if (differing * 4 > drawings_.size()) {
+        // Many changes: the whole drawing (no pixel changes that nothing drew on), rather than a
+        // region made of hundreds of pieces.
+        changed = placed_;
+    } else if (differing > 0) {
+        for (std::size_t turn = 0; turn < turns; ++turn) {
+            if (!differs(turn)) continue;
+            if (turn < drawings_.size()) changed += drawings_[turn].Place.translated(area_.topLeft());
+            if (turn < last_.size()) changed += last_[turn].Place.translated(area_.topLeft());
         }
     }
-    QRegion drawn = RegionOf(written);
-    // A repeated picture is not copied, but where the window repainted it since, it shows again.
+    // Unchanged, but where the window repainted it since, it shows again.
     if (!forgotten_.isEmpty()) {
-        std::vector<QRect> places;
-        for (const TTurn& turn : turns_) Join(places, ToClient(Meet(turn.Place, bounds_)));
-        drawn += RegionOf(places) & forgotten_;
+        changed += placed_ & forgotten_;
         forgotten_ = QRegion();
     }
-    if (!drawn.isEmpty()) {
-        shown_ += drawn;
-        window_->update(drawn);
-    }
-
-    standing_.swap(turns_);
-    turns_.clear();
-    // Pictures that no drawing of this batch used are let go.
-    for (const TTurn& turn : standing_) pictures_[turn.Picture].Used = true;
-    std::erase_if(pictures_, [](const TPicture& picture) { return !picture.Used; });
-    for (TPicture& picture : pictures_) picture.Used = false;
-    lastPicture_ = 0;
-}
-
-QRect TCanvas::Copy(const TTurn& turn, const QRect& part) {
-    const QRect target = Meet(Meet(part, turn.Place), bounds_);
-    if (target.isEmpty()) return {};
-    const TPicture& rows = pictures_[turn.Picture];
-    uchar* to = bits_ + target.y() * stride_ + target.x() * 4;
-    const uchar* from = rows.Bits + (target.y() - turn.Place.y()) * rows.Stride + (target.x() - turn.Place.x()) * 4;
-    CopyRows(to, stride_, from, rows.Stride, static_cast<std::size_t>(target.width()) * 4, target.height());
-    pixelsCopied_ += static_cast<std::uint64_t>(target.width()) * static_cast<std::uint64_t>(target.height());
-    return ToClient(target);
-}
-
-QRect TCanvas::ScaledToClient(const QRect& deviceRect) const {
-    const auto down = [this](int device) { return static_cast<int>(std::floor(device / ratio_)); };
-    const auto up = [this](int device) { return static_cast<int>(std::ceil(device / ratio_)); };
-    const QRect rect(QPoint(down(deviceRect.left()), down(deviceRect.top())),
-                     QPoint(up(deviceRect.right() + 1) - 1, up(deviceRect.bottom() + 1) - 1));
-    return rect.translated(area_.topLeft());
-}
-
-QRegion TCanvas::RegionOf(const std::vector<QRect>& rects) {
-    // Mostly each rectangle lies below the last, which the region appends.
-    QRegion region;
-    for (const QRect& rect : rects) region += rect;
-    return region;
+    shown_ += placed_;
+    last_.swap(drawings_);
+    drawings_.clear();
+    if (changed.isEmpty()) return;
+    for (const QRect& rect : changed)
+        pixelsRepainted_ += static_cast<std::uint64_t>(rect.width()) * static_cast<std::uint64_t>(rect.height());
+    window_->update(changed);
 }
 
 void TCanvas::Paint(QPainter& painter) const {
     if (shown_.isEmpty()) return;
     painter.save();
-    painter.setClipRegion(shown_);
+    painter.setClipRegion(shown_, Qt::IntersectClip);
     // In device pixels, so that the image is copied as it is, not scaled.
-    painter.setWorldTransform(QTransform::fromScale(1 / ratio_, 1 / ratio_));
+    painter.setWorldTransform(QTransform::fromScale(1 / ratio_, 1 / ratio_), true);
     painter.drawImage(QPointF(area_.topLeft()) * ratio_, image_);
     painter.restore();
 }

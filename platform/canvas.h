@@ -3,14 +3,14 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QRegion>
 
-#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
-class QPainter;
 class QWidget;
 
 namespace grimstol {
@@ -30,13 +30,16 @@ private:
 };
 
 // What is drawn on a window: pictures go straight onto it, over its picture
-// controls, and stay until the window repaints that part, which happens
-// wherever a control is shown, hidden, moved or resized. The drawing covers
-// one rectangle of the window's client area; drawing outside it is dropped.
+// controls, and stay until the window repaints that part: wherever a control
+// is shown, hidden, moved or resized, or the platform exposes the window. The
+// drawing covers one rectangle of the window's client area; drawing outside
+// it is dropped.
 //
-// The drawing is one opaque image at the window's device pixel ratio, and a
-// region says where it still shows. The window paints it from its own
-// paintEvent (Paint), and its picture controls leave Shown() to it.
+// The drawing is one opaque image in the window's device pixels, drawn by
+// Qt's painter, and a region says where it still shows. A picture fills the
+// device pixels of its place as the window's clip region rounds them. The
+// window paints the drawing from its own paintEvent (Paint), and its picture
+// controls leave Shown() to it.
 class TCanvas {
 public:
     explicit TCanvas(QWidget* window);
@@ -48,6 +51,7 @@ public:
     // its own size, replacing the pixels under it. An empty picture draws
     // nothing.
     void Draw(int x, int y, const QImage& picture) {
+        // A frame draws a handful of pictures 600 times: what Qt's accessors give is kept.
         const qint64 key = picture.cacheKey();
         if (key == 0) return;  // a null picture
         if (batch_ == 0) {
@@ -55,22 +59,31 @@ public:
             Draw(x, y, picture);
             return;
         }
-        // A frame draws a handful of pictures, mostly the same one many times in a row.
-        const std::size_t index = lastPicture_ < pictures_.size() && pictures_[lastPicture_].Key == key
-                                      ? lastPicture_
-                                      : PictureOf(picture, key);
-        const QPoint corner = ratio_ == 1 ? QPoint(x - area_.x(), y - area_.y()) : ToDevice(x, y);
-        const QRect place(corner, pictures_[index].Size);
-        if (place.right() >= 0 && place.bottom() >= 0 && place.left() < bounds_.width() &&
-            place.top() < bounds_.height())
-            turns_.push_back({key, place, index});
+        if (key != lastKey_) {
+            lastKey_ = key;
+            lastSize_ = picture.size();
+        }
+        const QRect place(QPoint(x - area_.x(), y - area_.y()), lastSize_);
+        const bool inside =
+            place.left() >= 0 && place.top() >= 0 && place.right() < area_.width() && place.bottom() < area_.height();
+        if (inside && ratio_ == 1 && picture.format() == image_.format()) {
+            // Opaque rows of one format are copied as they are: a tile's row is a few dozen bytes,
+            // and 32-byte moves, the last one overlapping, which the compiler lays inline, cost less
+            // than the painter's work for each picture (what holds a full frame within 1.2 times
+            // Qt's own drawing of the same pictures).
+            CopyRows(bits_ + place.y() * stride_ + place.x() * 4, picture.constBits(), picture.bytesPerLine(),
+                     static_cast<std::size_t>(place.width()) * 4, place.height());
+            drawings_.push_back({key, place});
+        } else {
+            DrawScaledOrCut(place, picture);
+        }
     }
 
     // The window repaints clientRect: what was drawn there is gone.
     void Forget(const QRect& clientRect);
 
-    // Drawings between BeginBatch and EndBatch reach the image and the
-    // screen together, at EndBatch.
+    // Drawings between BeginBatch and EndBatch reach the screen together, at
+    // EndBatch.
     void BeginBatch();
     void EndBatch();
 
@@ -82,70 +95,60 @@ public:
     // remains. Up to date outside a batch.
     QImage Surface() const;
 
-    // Device pixels copied into the image since the canvas was made, for
-    // measurements.
-    std::uint64_t PixelsCopied() const { return pixelsCopied_; }
+    // Client pixels handed to the window to repaint since the canvas was
+    // made, for measurements.
+    std::uint64_t PixelsRepainted() const { return pixelsRepainted_; }
 
 private:
-    // A picture as it is copied: in the drawing format, at the device pixel ratio.
-    struct TPicture {
-        qint64 Key = 0;  // the caller's picture's identity: equal keys, equal pixels
-        QImage Rows;
-        // Rows', read once: Qt's accessors are not inline.
-        const uchar* Bits = nullptr;
-        qsizetype Stride = 0;
-        QSize Size;
-        bool Used = false;  // by the batch
-    };
-    // One drawing of a batch; its place in device pixels of the image.
-    struct TTurn {
-        qint64 Key = 0;
+    // One drawing of a batch, in area coordinates, cut to the area.
+    struct TDrawing {
+        qint64 Key = 0;  // the picture's identity: equal keys, equal pixels
         QRect Place;
-        std::size_t Picture = 0;
+        bool operator==(const TDrawing&) const = default;
     };
 
-    std::size_t PictureOf(const QImage& picture, qint64 key);
-    QPoint ToDevice(int x, int y) const;
-    // Copies the batch into the image, and shows and repaints what it drew.
-    void Apply();
-    // Copies the part of the drawing that lies in part; returns what it copied, in client coordinates.
-    QRect Copy(const TTurn& turn, const QRect& part);
-    // The client rectangle that covers the image's rectangle.
-    QRect ToClient(const QRect& deviceRect) const {
-        return ratio_ == 1 ? deviceRect.translated(area_.topLeft()) : ScaledToClient(deviceRect);
-    }
-    QRect ScaledToClient(const QRect& deviceRect) const;
-    // Joins a rectangle to the last one of a row when they touch, so a whole
-    // board is one rectangle a row.
-    static void Join(std::vector<QRect>& rects, const QRect& rect) {
-        if (rect.isEmpty()) return;
-        if (!rects.empty()) {
-            QRect& last = rects.back();
-            if (last.top() == rect.top() && last.height() == rect.height() && rect.left() >= last.left() &&
-                rect.left() <= last.right() + 1) {
-                last.setRight(std::max(last.right(), rect.right()));
-                return;
-            }
+    void CopyRows(uchar* to, const uchar* from, qsizetype fromStride, std::size_t bytes, int rows) const {
+        if (bytes < 32) {
+            for (int row = 0; row < rows; ++row, to += stride_, from += fromStride) std::memcpy(to, from, bytes);
+            return;
         }
-        rects.push_back(rect);
+        const std::size_t last = bytes - 32;
+        for (int row = 0; row < rows; ++row, to += stride_, from += fromStride) {
+            for (std::size_t done = 0; done < last; done += 32) std::memcpy(to + done, from + done, 32);
+            std::memcpy(to + last, from + last, 32);
+        }
     }
-    static QRegion RegionOf(const std::vector<QRect>& rects);
+    // Draw at another pixel ratio, or of a picture that reaches past the area.
+    void DrawScaledOrCut(const QRect& place, const QImage& picture);
+    // Hands the window what the batch so far changed on the screen.
+    void Settle();
+    // The device pixels of a rectangle of the area, each edge rounded to the nearest.
+    QRect ToDevice(const QRect& rect) const;
+    // The picture as Qt's painter scales it to the device pixel ratio, made once.
+    const QImage& Scaled(const QImage& picture);
 
     QWidget* window_;
     QRect area_;
-    QImage image_;  // in device pixels, at a pixel ratio of 1
-    uchar* bits_ = nullptr;
+    QImage image_;           // in device pixels
+    uchar* bits_ = nullptr;  // image_'s, read once
     qsizetype stride_ = 0;
-    QRect bounds_;  // image_'s
     qreal ratio_ = 1;
+    QPainter painter_;  // on image_ while a batch is open
     QRegion shown_;
     QRegion forgotten_;  // since the last batch
     int batch_ = 0;
-    std::vector<TTurn> turns_;     // this batch's
-    std::vector<TTurn> standing_;  // the last batch's: their pixels are in the image
-    std::vector<TPicture> pictures_;
-    std::size_t lastPicture_ = 0;
-    std::uint64_t pixelsCopied_ = 0;
+    // This batch's drawings and the last one's. Where a batch repeats the last one drawing for
+    // drawing, its pixels are what they were, and the screen needs none of them again.
+    std::vector<TDrawing> drawings_, last_;
+    QRegion placed_;      // last_'s places, in client coordinates
+    qint64 lastKey_ = 0;  // the picture drawn last, and its size
+    QSize lastSize_;
+    struct TScaled {
+        qint64 Key = 0;
+        QImage Picture;
+    };
+    std::vector<TScaled> scaled_;
+    std::uint64_t pixelsRepainted_ = 0;
 };
 
 inline TCanvasBatch::TCanvasBatch(TCanvas& canvas) : canvas_(canvas) { canvas_.BeginBatch(); }

@@ -39,6 +39,8 @@ TForm::TForm() : QWidget(nullptr) {
     // The window paints its own face, around the drawing rather than under it: at a full frame
     // the face under the board would cost as much again as the board's copy.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Its own events too: the platform window, once made, is watched for what it repaints.
+    installEventFilter(this);
 }
 
 void TForm::StoreBounds(const QRect& outer) {
@@ -111,6 +113,14 @@ bool TForm::event(QEvent* event) {
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::WinIdChange) {
+        if (QWindow* window = windowHandle()) window->installEventFilter(this);
+        return false;
+    }
+    if (watched->isWindowType()) {
+        Exposed(*static_cast<QWindow*>(watched), *event);
+        return false;
+    }
     // Qt repaints where a control is shown, hidden, moved or resized: the drawing there is gone.
     if (watched->isWidgetType() && !static_cast<QWidget*>(watched)->isWindow()) {
         const auto* control = static_cast<QWidget*>(watched);
@@ -135,6 +145,19 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TForm::Exposed(const QWindow& window, const QEvent& event) {
+    // Qt serves what the platform asks it to repaint from its backing store, where the drawing
+    // still is: the drawing there is gone first. A window already on the screen hears of it as a
+    // paint event (an expose follows, which then adds nothing); one that comes onto the screen,
+    // as an expose of all of it.
+    if (event.type() == QEvent::Paint) {
+        for (const QRect& rect : static_cast<const QPaintEvent&>(event).region()) canvas_.Forget(rect);
+    } else if (event.type() == QEvent::Expose) {
+        if (window.isExposed() && !exposed_) canvas_.Forget(rect());
+        exposed_ = window.isExposed();
+    }
 }
 
 void TForm::paintEvent(QPaintEvent* event) {

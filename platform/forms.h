@@ -63,6 +63,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The platform repaints part of the window.
+    void Exposed(const QWindow& window, const QEvent& event);
     void StoreBounds(const QRect& outer);
     void ApplyBounds();
     void ApplyFirstFrame();
@@ -76,6 +78,7 @@ private:
     QSize appliedFrame_;         // the frame the outer rectangle was last applied with
     bool frameApplied_ = false;  // the window manager's first frame has been applied
     int wheelDelta_ = 0;
+    bool exposed_ = false;  // the platform window is on the screen
 };
 
 }  // namespace grimstol

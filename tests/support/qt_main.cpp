@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 // Runs tests that need the application object, always under Qt's offscreen platform unless
 // GRIMSTOL_TEST_PLATFORM names another, and with none of the caller's Qt settings that change
-// scaling, fonts or style: the tests compare pixels and sizes. Test discovery runs the binary
+// scaling, fonts or style: the tests compare pixels and sizes. GRIMSTOL_TEST_SCALE_FACTOR sets
+// Qt's scale factor for a run at another pixel ratio. Test discovery runs the binary
 // at build time without a display, hence the default. A box that opens while no test expects
 // one fails the running test at once, with the box's text, rather than waiting for an answer
 // until the test's time runs out.
@@ -40,6 +41,9 @@ void TakeNoQtSettingsFromTheCaller() {
           "QT_DEVICE_PIXEL_RATIO", "QT_USE_PHYSICAL_DPI"}) {
         unsetenv(name);
     }
+    // A test run at another pixel ratio asks for it by a name of its own.
+    const char* scale = std::getenv("GRIMSTOL_TEST_SCALE_FACTOR");
+    if (scale != nullptr && *scale != '\0') setenv("QT_SCALE_FACTOR", scale, 1);
 }
 
 class TUnexpectedBoxes : public QObject {

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -29,6 +30,15 @@
 
 namespace grimstol {
 namespace {
+
+// Makes the rectangle transparent as a repaint leaves it: through a clip region, as the window
+// clips its drawing, which at a fractional ratio rounds as a region does, not as a filled rectangle.
+void Clear(QPainter& painter, const QRect& rect) {
+    painter.save();
+    painter.setClipRegion(QRegion(rect));
+    painter.fillRect(rect.adjusted(-2, -2, 2, 2), Qt::transparent);
+    painter.restore();
+}
 
 const char* const TileFiles[] = {"B1.bmp", "B2.bmp", "my.bmp", "BL.bmp", "sn.bmp", "Ex.bmp", "zo.bmp", "in.bmp"};
 
@@ -54,20 +64,16 @@ struct TCanvasDiff : ::testing::Test {
         for (const char* name : TileFiles)
             Files[name] = {TFileModel::fkThere, Surfaced(PlainTile(TTileFolder::ColourOf(name)))};
         Window.StartLevelOn({"P"}, '.');
-        Model = QImage(Area().size(), QImage::Format_ARGB32_Premultiplied);
+        Model = QImage(Area().size() * Ratio(), QImage::Format_ARGB32_Premultiplied);
+        Model.setDevicePixelRatio(Ratio());
         Model.fill(Qt::transparent);
     }
 
     QRect Area() const { return Form.Canvas()->Area(); }
+    qreal Ratio() const { return Form.devicePixelRatioF(); }
     QRect ShownRect() const { return Area() & Form.rect(); }
     // What the window last handed to the screen.
-    QImage Shown() const {
-        const QRect rect = ShownRect();
-        return Form.screen()
-            ->grabWindow(Form.winId(), rect.x(), rect.y(), rect.width(), rect.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Shown() const { return Window.GrabScreen(ShownRect()); }
     static QImage Surfaced(const QImage& picture) {
         return picture.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
@@ -85,8 +91,8 @@ struct TCanvasDiff : ::testing::Test {
                     LastLoaded = model.Picture;
                 }
                 if (!LastLoaded.isNull())
-                    painter.drawImage(QPoint(BoardLeft + TileSize * col, TileSize * row) - Area().topLeft(),
-                                      LastLoaded);
+                    DrawInPlace(painter, QPoint(BoardLeft + TileSize * col, TileSize * row) - Area().topLeft(),
+                                LastLoaded);
             }
         }
         return true;
@@ -95,7 +101,7 @@ struct TCanvasDiff : ::testing::Test {
     void ModelRepaint(const QRect& clientRect) {
         QPainter painter(&Model);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(clientRect.translated(-Area().topLeft()), Qt::transparent);
+        Clear(painter, clientRect.translated(-Area().topLeft()));
     }
 
     QImage NoisePicture(int width, int height) {
@@ -232,7 +238,7 @@ struct TCanvasDiff : ::testing::Test {
             for (int x = 0; x < Model.width(); ++x)
                 if (surface.pixel(x, y) != Model.pixel(x, y)) {
                     std::ostringstream out;
-                    out << "area pixel " << x << "," << y << ": shown " << std::hex << surface.pixel(x, y)
+                    out << "area device pixel " << x << "," << y << ": shown " << std::hex << surface.pixel(x, y)
                         << ", a full redraw leaves " << Model.pixel(x, y);
                     return out.str();
                 }
@@ -245,7 +251,7 @@ struct TCanvasDiff : ::testing::Test {
         QImage startedWith;
         for (std::int32_t& cell : State.Board.Cells) cell = RandomCode();
         for (int step = 0; step < steps; ++step) {
-            const std::uint64_t copiedBefore = Form.Canvas()->PixelsCopied();
+            const std::uint64_t repaintedBefore = Form.Canvas()->PixelsRepainted();
             Log.str({});
             // Mostly one thing happens between two frames, at times a few.
             for (int n = step == 0 ? 0 : Below(3) == 0 ? 2 + Below(3) : 1; n > 0; --n) Step();
@@ -269,12 +275,15 @@ struct TCanvasDiff : ::testing::Test {
                                       << State.Board;
             // What reached the screen is what the window paints afresh: every change was repainted.
             QApplication::processEvents();
-            if (Fresh.isNull()) Fresh = QImage(ShownRect().size(), QImage::Format_RGB32);
+            if (Fresh.isNull()) {
+                Fresh = QImage(ShownRect().size() * Ratio(), QImage::Format_RGB32);
+                Fresh.setDevicePixelRatio(Ratio());
+            }
             Form.render(&Fresh, QPoint(), QRegion(ShownRect()));
             ASSERT_TRUE(Shown() == Fresh) << "seed " << seed << ", step " << step << " after " << Log.str();
             if (idle) {
-                ASSERT_EQ(Form.Canvas()->PixelsCopied(), copiedBefore)
-                    << "a frame like the last copied pictures again; seed " << seed << ", step " << step;
+                ASSERT_EQ(Form.Canvas()->PixelsRepainted(), repaintedBefore)
+                    << "a frame like the last had the window repaint the board; seed " << seed << ", step " << step;
             }
         }
     }
@@ -289,9 +298,12 @@ TEST_F(TCanvasDiff, PictureShownTakesAwayOnlyItsOwnPart) {
     const QRect place = Form.Image2->geometry().translated(-Area().topLeft());
     const QImage surface = Form.Canvas()->Surface();
     const QRect board(0, 0, BoardCols * TileSize, BoardRows * TileSize);
+    // Each pixel looked at in the middle of its device pixels.
+    const auto device = [&](int logical) { return static_cast<int>(std::floor((logical + 0.5) * Ratio())); };
     for (int y = place.top() - 2; y <= place.bottom() + 2; ++y)
         for (int x = place.left() - 2; x <= place.right() + 2; ++x)
-            ASSERT_EQ(qAlpha(surface.pixel(x, y)) == 0, place.contains(x, y)) << "area pixel " << x << "," << y;
+            ASSERT_EQ(qAlpha(surface.pixel(device(x), device(y))) == 0, place.contains(x, y))
+                << "area pixel " << x << "," << y;
     ASSERT_TRUE(board.contains(place.adjusted(-2, -2, 2, 2)));
 }
 
@@ -306,26 +318,40 @@ TEST_F(TCanvasDiff, SkippingCanvasLeavesWhatAFullRedrawLeaves) {
 // The canvas alone, with pictures that overlap a lot: batches at the places of the last one
 // with some pictures changed, a few moved, cut short, made longer or laid anew, forgotten
 // rectangles, also in the middle of a batch, and drawings outside a batch; after each, the
-// surface is what painting every drawing leaves; also on a screen of twice the pixels, where
-// painting scales each picture as the canvas does once.
+// surface is what painting every drawing leaves; also on screens of other pixel ratios, whole and
+// fractional.
 
 // A window on a screen of the given pixel ratio, as far as drawing on it can tell.
 class TWindowAtRatio : public QWidget {
 public:
-    explicit TWindowAtRatio(int ratio) : ratio_(ratio) {}
+    explicit TWindowAtRatio(qreal ratio) : ratio_(ratio) {}
 
 protected:
     int metric(PaintDeviceMetric metric) const override {
-        if (metric == PdmDevicePixelRatio) return ratio_;
-        if (metric == PdmDevicePixelRatioScaled) return static_cast<int>(ratio_ * devicePixelRatioFScale());
+        if (metric == PdmDevicePixelRatio) return static_cast<int>(std::ceil(ratio_));
+        if (metric == PdmDevicePixelRatioScaled)
+            return static_cast<int>(std::lround(ratio_ * devicePixelRatioFScale()));
         return QWidget::metric(metric);
     }
 
 private:
-    int ratio_;
+    qreal ratio_;
 };
 
-void SkipsWhatStaysAtRatio(int ratio) {
+// Where two images of one size first differ, or empty.
+std::string FirstDifference(const QImage& shown, const QImage& expected) {
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != expected.pixel(x, y)) {
+                std::ostringstream out;
+                out << "device pixel " << x << "," << y << ": " << std::hex << shown.pixel(x, y) << ", expected "
+                    << expected.pixel(x, y);
+                return out.str();
+            }
+    return {};
+}
+
+void SkipsWhatStaysAtRatio(qreal ratio) {
     TWindowAtRatio window(ratio);
     window.resize(400, 300);
     TCanvas canvas(&window);
@@ -380,7 +406,7 @@ void SkipsWhatStaysAtRatio(int ratio) {
         case 3: {
             const QRect lost(below(400), below(300), 1 + below(150), 1 + below(150));
             canvas.Forget(lost);
-            painter.fillRect(lost.translated(-area.topLeft()), Qt::transparent);
+            Clear(painter, lost.translated(-area.topLeft()));
             what << "forgot";
             break;
         }
@@ -388,7 +414,7 @@ void SkipsWhatStaysAtRatio(int ratio) {
             const QPoint at(below(400), below(300));
             const QImage& picture = pictures[static_cast<std::size_t>(below(8))];
             canvas.Draw(at.x(), at.y(), picture);
-            painter.drawImage(at - area.topLeft(), picture);
+            DrawInPlace(painter, at - area.topLeft(), picture);
             what << "alone";
             break;
         }
@@ -417,23 +443,23 @@ void SkipsWhatStaysAtRatio(int ratio) {
             for (std::size_t i = 0; i <= turns.size(); ++i) {
                 if (i == forgetAt) {
                     canvas.Forget(forgetInBatch);
-                    painter.fillRect(forgetInBatch.translated(-area.topLeft()), Qt::transparent);
+                    Clear(painter, forgetInBatch.translated(-area.topLeft()));
                 }
                 if (i == turns.size()) break;
                 const TTurn& turn = turns[i];
                 const QImage& picture = pictures[static_cast<std::size_t>(turn.Picture)];
                 canvas.Draw(turn.At.x(), turn.At.y(), picture);
-                painter.drawImage(turn.At - area.topLeft(), picture);
+                DrawInPlace(painter, turn.At - area.topLeft(), picture);
             }
         }
         const QImage surface = canvas.Surface();
         ASSERT_EQ(surface.size(), model.size());
-        ASSERT_TRUE(surface == model) << "round " << round << ", " << what.str();
+        ASSERT_EQ(FirstDifference(surface, model), "") << "round " << round << ", " << what.str();
     }
 }
 
 TEST(TCanvasAlone, SkippingCanvasLeavesWhatPaintingEverythingLeaves) {
-    for (int ratio : {1, 2}) {
+    for (qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
         SCOPED_TRACE(ratio);
         SkipsWhatStaysAtRatio(ratio);
         if (HasFatalFailure()) return;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+
 #include <functional>
 
 #include "harness.h"
@@ -116,6 +119,53 @@ TEST_F(TFrames, ShowingOrHidingAPictureClearsItsPartUntilTheNextFrame) {
         Form.Timer1->DoTimer();
         EXPECT_TRUE(ShowsTile(Window.Grab(place), QRect(0, 0, TileSize, TileSize), empty));
     }
+}
+
+// What the platform has the window repaint (another window taken away from over it, the window
+// shown again) reaches the screen as the window's colour until the next frame, not as the board
+// Qt keeps in its backing store; the rest of the board stays.
+TEST_F(TFrames, ExposeTakesAwayTheBoardItRepaintsUntilTheNextFrame) {
+    Window.StartLevelOn({"P"}, '.');
+    Form.Timer1->DoTimer();
+    QApplication::processEvents();
+    const QColor empty = TTileFolder::ColourOf("B1.bmp");
+    const QColor windowColour = Form.palette().window().color();
+    const QRect board(BoardLeft, 0, BoardCols * TileSize, BoardRows * TileSize);
+    const QRect belowThePlayer = board.adjusted(0, TileSize, 0, 0);
+    const auto shows = [&](const QRect& rect, const QColor& colour) {
+        const QImage shown = Window.GrabScreen(rect);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixelColor(x, y) != colour && shown.pixelColor(x, y) != Qt::white)
+                    return ::testing::AssertionFailure()
+                           << "pixel " << x << "," << y << " of " << rect.x() << "," << rect.y() << " shows "
+                           << shown.pixelColor(x, y).name().toStdString();
+        return ::testing::AssertionSuccess();
+    };
+    ASSERT_TRUE(shows(belowThePlayer, empty));
+
+    const QRect covered(CellLeft(3) + 7, CellTop(2) + 5, 100, 70);
+    const QRect other(CellLeft(12), CellTop(9), 40, 20);
+    Window.Expose(QRegion(covered) + other);
+    EXPECT_TRUE(shows(covered, windowColour));
+    EXPECT_TRUE(shows(other, windowColour));
+    for (const QRect& around : {QRect(covered.left() - 1, covered.top(), 1, covered.height()),
+                                QRect(covered.right() + 1, covered.top(), 1, covered.height()),
+                                QRect(covered.left(), covered.top() - 1, covered.width(), 1),
+                                QRect(covered.left(), covered.bottom() + 1, covered.width(), 1)})
+        EXPECT_TRUE(shows(around, empty)) << "next to the exposed part";
+    EXPECT_TRUE(shows(QRect(CellLeft(20), CellTop(15), 90, 90), empty));
+
+    Form.Timer1->DoTimer();
+    QApplication::processEvents();
+    EXPECT_TRUE(shows(belowThePlayer, empty));
+
+    // Shown again, the window comes onto the screen whole: nothing of the board is left.
+    Form.hide();
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    QApplication::processEvents();
+    EXPECT_TRUE(shows(board, windowColour));
 }
 
 TEST_F(TFrames, ExplosionPictureShowsItsFirst89RowsAndColumns) {

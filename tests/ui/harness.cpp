@@ -4,9 +4,12 @@
 
 #include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
+#include <QBackingStore>
 #include <QFile>
+#include <QPaintEvent>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,16 @@ QImage PlainTile(const QColor& colour, int size) {
     tile.fill(colour);
     tile.setPixelColor(0, 0, Qt::white);
     return tile;
+}
+
+void DrawInPlace(QPainter& painter, QPoint at, const QImage& picture) {
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QTransform scale = QTransform::fromScale(ratio, ratio);
+    const QRect device = scale.map(QRegion(QRect(at, picture.size()))).boundingRect();
+    painter.save();
+    painter.setWorldTransform(scale.inverted(), true);
+    painter.drawImage(device, picture);
+    painter.restore();
 }
 
 TTileFolder::TTileFolder() : previous_(QDir::currentPath()) {
@@ -96,6 +109,29 @@ QImage TWindowFixture::Grab(const QRect& clientRect) const {
 
 QImage TWindowFixture::GrabBoard() const {
     return Grab(QRect(BoardLeft, 0, BoardCols * TileSize, BoardRows * TileSize));
+}
+
+QImage TWindowFixture::GrabScreen(const QRect& clientRect) const {
+    // The backing store is what Qt hands to the screen; under the offscreen platform it is the screen.
+    const QPaintDevice* store = Form->backingStore() ? Form->backingStore()->paintDevice() : nullptr;
+    EXPECT_TRUE(store && store->devType() == QInternal::Image) << "no backing store image";
+    if (!store || store->devType() != QInternal::Image) return {};
+    const auto& image = *static_cast<const QImage*>(store);
+    const qreal ratio = image.devicePixelRatio();
+    const QRect device =
+        QRectF(QPointF(clientRect.topLeft()) * ratio, QSizeF(clientRect.size()) * ratio).toAlignedRect();
+    QImage part = image.copy(device).convertToFormat(QImage::Format_RGB32);
+    part.setDevicePixelRatio(ratio);
+    return part;
+}
+
+void TWindowFixture::Expose(const QRegion& clientRegion) {
+    // A window already exposed hears of it as a paint event first, then as an expose.
+    QWindow* window = Form->windowHandle();
+    QPaintEvent paint(clientRegion);
+    QApplication::sendEvent(window, &paint);
+    QExposeEvent expose(clientRegion);
+    QApplication::sendEvent(window, &expose);
 }
 
 void TWindowFixture::SendKey(Qt::Key key) {

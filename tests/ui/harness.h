@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -41,6 +42,11 @@ private:
 
 QImage PlainTile(const QColor& colour, int size = 30);
 
+// Draws the picture with its corner at the logical point, filling the device pixels that Qt's
+// clip region gives its rectangle at the painter's device pixel ratio (at a fractional ratio a
+// picture's edges may fall inside device pixels).
+void DrawInPlace(QPainter& painter, QPoint at, const QImage& picture);
+
 // A window on its own state, created as the program creates it, on the screen and active.
 struct TWindowFixture {
     TGameState State;
@@ -54,6 +60,10 @@ struct TWindowFixture {
     void StartLevelOn(const std::vector<std::string>& rows, char fill = '#');
     QImage Grab(const QRect& clientRect) const;
     QImage GrabBoard() const;
+    // What the window last handed to the screen there, in device pixels.
+    QImage GrabScreen(const QRect& clientRect) const;
+    // The platform asks the window, on the screen, to repaint the region, as Qt hands that on.
+    void Expose(const QRegion& clientRegion);
     // The five status fields (moves left, time, score, level, infotrons needed) as shown, and as
     // the state says they should read.
     QStringList Status() const;

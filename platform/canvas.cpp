@@ -14,8 +14,6 @@ namespace grimstol {
 TCanvas::TCanvas(QWidget* window) : window_(window) {}
 
 void TCanvas::SetArea(const QRect& clientRect) {
-    const bool open = painter_.isActive();
-    if (open) painter_.end();
     area_ = clientRect;
     ratio_ = window_->devicePixelRatioF();
     const QSize size(static_cast<int>(std::ceil(area_.width() * ratio_)),
@@ -25,15 +23,9 @@ void TCanvas::SetArea(const QRect& clientRect) {
     stride_ = image_.bytesPerLine();
     shown_ = QRegion();
     forgotten_ = QRegion();
-    drawings_.clear();
-    last_.clear();
+    last_.clear();  // what the image held is gone; a batch open now is drawn whole
     placed_ = QRegion();
-    lastKey_ = 0;
     scaled_.clear();
-    if (open) {
-        painter_.begin(&image_);
-        bits_ = image_.bits();
-    }
     window_->update(area_);
 }
 
@@ -41,20 +33,44 @@ void TCanvas::BeginBatch() {
     if (batch_++ > 0) return;
     // On a screen of another pixel ratio the drawing starts afresh; Qt repaints the whole window.
     if (window_->devicePixelRatioF() != ratio_) SetArea(area_);
-    if (image_.isNull()) return;
-    painter_.begin(&image_);
-    bits_ = image_.bits();  // once the painter made sure the pixels are the image's own
 }
 
 void TCanvas::EndBatch() {
     if (--batch_ > 0) return;
-    if (painter_.isActive()) painter_.end();
     Settle();
 }
 
+std::size_t TCanvas::PictureOf(const QImage& picture) {
+    const qint64 key = picture.cacheKey();
+    for (std::size_t known = 0; known < pictures_.size(); ++known)
+        if (pictures_[known].cacheKey() == key) return known;
+    pictures_.push_back(picture);
+    return pictures_.size() - 1;
+}
+
+void TCanvas::DrawBatch() {
+    if (image_.isNull()) return;
+    painter_.begin(&image_);
+    bits_ = image_.bits();  // once the painter made sure the pixels are the image's own
+    const QRect area(QPoint(0, 0), area_.size());
+    for (const TDrawing& drawing : drawings_) {
+        const QImage& picture = pictures_[drawing.Picture];
+        if (ratio_ == 1 && area.contains(drawing.Place) && picture.format() == image_.format()) {
+            // Opaque rows of one format are copied as they are: a tile's row is a few dozen bytes,
+            // and 32-byte moves, the last one overlapping, which the compiler lays inline, cost less
+            // than the painter's work for each picture (what holds a full frame within 1.2 times
+            // Qt's own drawing of the same pictures).
+            CopyRows(bits_ + drawing.Place.y() * stride_ + drawing.Place.x() * 4, picture.constBits(),
+                     picture.bytesPerLine(), static_cast<std::size_t>(drawing.Place.width()) * 4,
+                     drawing.Place.height());
+        } else {
+            DrawScaledOrCut(drawing.Place, picture);
+        }
+    }
+    painter_.end();
+}
+
 void TCanvas::DrawScaledOrCut(const QRect& place, const QImage& picture) {
-    const QRect cut = place & QRect(QPoint(0, 0), area_.size());
-    if (cut.isEmpty() || !painter_.isActive()) return;
     if (ratio_ == 1) {
         painter_.drawImage(place.topLeft(), picture);
     } else {
@@ -67,7 +83,6 @@ void TCanvas::DrawScaledOrCut(const QRect& place, const QImage& picture) {
         else
             painter_.drawImage(device, picture);
     }
-    drawings_.push_back({picture.cacheKey(), cut});
 }
 
 QRect TCanvas::ToDevice(const QRect& rect) const {
@@ -105,14 +120,21 @@ void TCanvas::Forget(const QRect& clientRect) {
 void TCanvas::Settle() {
     // An empty batch leaves the screen, and what is known of it, as it was.
     if (drawings_.empty()) return;
+    // A batch that repeats the last one drawing for drawing leaves every pixel as it was: nothing
+    // is drawn (the frames of a level where nothing moves).
+    if (drawings_ != last_) DrawBatch();
+    pictures_.clear();
+    lastKey_ = 0;
+    // What the screen shows of a drawing is its place cut to the area.
+    const QRect area(QPoint(0, 0), area_.size());
+    const auto shows = [&](const TDrawing& drawing) { return (drawing.Place & area).translated(area_.topLeft()); };
     // A frame draws at the places of the last one (a board's cells): their region is kept.
     const bool samePlaces =
         std::equal(drawings_.begin(), drawings_.end(), last_.begin(), last_.end(),
                    [](const TDrawing& drawing, const TDrawing& last) { return drawing.Place == last.Place; });
     if (!samePlaces) {
         placed_ = QRegion();
-        for (const TDrawing& drawing : drawings_) placed_ += drawing.Place;  // row by row: mostly appended
-        placed_.translate(area_.topLeft());
+        for (const TDrawing& drawing : drawings_) placed_ += shows(drawing);  // row by row: mostly appended
     }
     // Where any drawing differs from the last batch's at the same turn (or the last batch ends
     // sooner or later), both places change; where none does, every pixel holds what it held.
@@ -131,8 +153,8 @@ void TCanvas::Settle() {
     } else if (differing > 0) {
         for (std::size_t turn = 0; turn < turns; ++turn) {
             if (!differs(turn)) continue;
-            if (turn < drawings_.size()) changed += drawings_[turn].Place.translated(area_.topLeft());
-            if (turn < last_.size()) changed += last_[turn].Place.translated(area_.topLeft());
+            if (turn < drawings_.size()) changed += shows(drawings_[turn]);
+            if (turn < last_.size()) changed += shows(last_[turn]);
         }
     }
     // Unchanged, but where the window repainted it since, it shows again.

@@ -61,22 +61,12 @@ public:
         }
         if (key != lastKey_) {
             lastKey_ = key;
-            lastSize_ = picture.size();
+            lastPicture_ = PictureOf(picture);
         }
-        const QRect place(QPoint(x - area_.x(), y - area_.y()), lastSize_);
-        const bool inside =
-            place.left() >= 0 && place.top() >= 0 && place.right() < area_.width() && place.bottom() < area_.height();
-        if (inside && ratio_ == 1 && picture.format() == image_.format()) {
-            // Opaque rows of one format are copied as they are: a tile's row is a few dozen bytes,
-            // and 32-byte moves, the last one overlapping, which the compiler lays inline, cost less
-            // than the painter's work for each picture (what holds a full frame within 1.2 times
-            // Qt's own drawing of the same pictures).
-            CopyRows(bits_ + place.y() * stride_ + place.x() * 4, picture.constBits(), picture.bytesPerLine(),
-                     static_cast<std::size_t>(place.width()) * 4, place.height());
-            drawings_.push_back({key, place});
-        } else {
-            DrawScaledOrCut(place, picture);
-        }
+        const QRect place(QPoint(x - area_.x(), y - area_.y()), pictures_[lastPicture_].size());
+        // Drawing outside the area is dropped.
+        if (place.right() >= 0 && place.bottom() >= 0 && place.left() < area_.width() && place.top() < area_.height())
+            drawings_.push_back({key, place, lastPicture_});
     }
 
     // The window repaints clientRect: what was drawn there is gone.
@@ -100,11 +90,12 @@ public:
     std::uint64_t PixelsRepainted() const { return pixelsRepainted_; }
 
 private:
-    // One drawing of a batch, in area coordinates, cut to the area.
+    // One drawing of a batch, its place in area coordinates (it may reach past the area).
     struct TDrawing {
         qint64 Key = 0;  // the picture's identity: equal keys, equal pixels
         QRect Place;
-        bool operator==(const TDrawing&) const = default;
+        std::size_t Picture = 0;  // in pictures_
+        bool operator==(const TDrawing& other) const { return Key == other.Key && Place == other.Place; }
     };
 
     void CopyRows(uchar* to, const uchar* from, qsizetype fromStride, std::size_t bytes, int rows) const {
@@ -118,6 +109,10 @@ private:
             std::memcpy(to + last, from + last, 32);
         }
     }
+    // The batch's picture of that identity, kept until the batch is drawn.
+    std::size_t PictureOf(const QImage& picture);
+    // Draws the batch into the image.
+    void DrawBatch();
     // Draw at another pixel ratio, or of a picture that reaches past the area.
     void DrawScaledOrCut(const QRect& place, const QImage& picture);
     // Hands the window what the batch so far changed on the screen.
@@ -133,16 +128,17 @@ private:
     uchar* bits_ = nullptr;  // image_'s, read once
     qsizetype stride_ = 0;
     qreal ratio_ = 1;
-    QPainter painter_;  // on image_ while a batch is open
+    QPainter painter_;  // on image_ while a batch is drawn
     QRegion shown_;
     QRegion forgotten_;  // since the last batch
     int batch_ = 0;
     // This batch's drawings and the last one's. Where a batch repeats the last one drawing for
     // drawing, its pixels are what they were, and the screen needs none of them again.
     std::vector<TDrawing> drawings_, last_;
-    QRegion placed_;      // last_'s places, in client coordinates
-    qint64 lastKey_ = 0;  // the picture drawn last, and its size
-    QSize lastSize_;
+    QRegion placed_;                // last_'s places, in client coordinates
+    std::vector<QImage> pictures_;  // this batch's, each once
+    qint64 lastKey_ = 0;            // the picture drawn last, and where it is in pictures_
+    std::size_t lastPicture_ = 0;
     struct TScaled {
         qint64 Key = 0;
         QImage Picture;

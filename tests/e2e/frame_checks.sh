@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
 # Sourced after xvfb_session.sh by the rounds under an X11 window manager:
 #   start_window_manager WM  openbox, kwin_x11 or mutter on DISPLAY, with a home and a runtime
-#                        folder of its own; WM_PID; exits 77 (skipped) where it does not start
+#                        folder of its own; WM_PID; exits 77 (skipped) where kwin_x11 or mutter
+#                        does not start, fails where openbox does not
 #   settled WID WHERE    the game has handled every event sent to it before (its menu opens on a
 #                        right click in its window WID and closes again), and then the window
 #                        manager everything the game asked before (it answers a state change)
@@ -19,14 +20,20 @@ start_window_manager() {
         *) fail "unknown window manager $1" ;;
     esac
     mkdir -m 0700 "$WORK/home" "$WORK/runtime"
-    HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/runtime" setsid "${command[@]}" >"$WORK/wm.log" 2>&1 &
-    WM_PID=$!
-    for _ in $(seq 300); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        kill -0 "$WM_PID" 2>/dev/null || break
-        sleep 0.05
+    # Under a heavy load a window manager at times gives up on a display that is served: started
+    # again then.
+    for _ in 1 2 3; do
+        HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/runtime" setsid "${command[@]}" >"$WORK/wm.log" 2>&1 &
+        WM_PID=$!
+        for _ in $(seq 300); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break 2
+            kill -0 "$WM_PID" 2>/dev/null || break
+            sleep 0.05
+        done
     done
     if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+        # openbox runs anywhere an X server does; the desktops' managers need more of a session.
+        [ "$1" = openbox ] && fail "openbox did not start: $(tail -n 5 "$WORK/wm.log")"
         echo "e2e: SKIP: $1 did not start here: $(tail -n 5 "$WORK/wm.log")"
         exit 77
     fi

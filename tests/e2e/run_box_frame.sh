@@ -17,30 +17,9 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 . "$HERE/frame_checks.sh"
 GAME="$(readlink -f "$1")" ASSETS="$(readlink -f "$2")" WM="$3"
 needs Xvfb xdotool xwininfo xprop wmctrl "$WM"
-case "$WM" in
-    openbox) WM_COMMAND=(openbox) ;;
-    kwin_x11) needs dbus-run-session; WM_COMMAND=(dbus-run-session kwin_x11 --replace) ;;
-    mutter) needs dbus-run-session; WM_COMMAND=(dbus-run-session mutter --replace --x11) ;;
-    *) fail "unknown window manager $WM" ;;
-esac
 
 start_xvfb
-# The desktops' window managers want a home and a runtime folder of their own.
-mkdir -m 0700 "$WORK/home" "$WORK/runtime"
-HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/runtime" setsid "${WM_COMMAND[@]}" >"$WORK/wm.log" 2>&1 &
-WM_PID=$!
-for _ in $(seq 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    kill -0 "$WM_PID" 2>/dev/null || break
-    sleep 0.05
-done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-    echo "e2e: SKIP: $WM did not start here: $(tail -n 5 "$WORK/wm.log")"
-    exit 77
-fi
-# A window manager run by dbus-run-session is the session's child: the whole group goes at the end.
-stop_wm() { [ -n "$WM_PID" ] && kill -- "-$WM_PID" 2>/dev/null; cleanup; }
-trap stop_wm EXIT
+start_window_manager "$WM"
 
 copy_tiles "$ASSETS"
 start_game "$GAME" "$WORK/tiles" 2>"$WORK/game.err"

@@ -11,20 +11,12 @@
 # tools.
 HERE="$(cd "$(dirname "$0")" && pwd)"
 . "$HERE/xvfb_session.sh"
+. "$HERE/frame_checks.sh"
 needs Xvfb openbox xdotool xwininfo xprop xmessage import convert
 GAME="$(readlink -f "$1")" BOARDSHOT="$(readlink -f "$2")" ASSETS="$(readlink -f "$3")" SHOTS="${4:-}"
 
 start_xvfb
-for _ in 1 2 3; do
-    openbox >"$WORK/openbox.log" 2>&1 &
-    WM_PID=$!
-    for _ in $(seq 300); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break 2
-        kill -0 "$WM_PID" 2>/dev/null || break
-        sleep 0.05
-    done
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start: $(cat "$WORK/openbox.log")"
+start_window_manager openbox
 
 copy_tiles "$ASSETS"
 start_game "$GAME" "$WORK/tiles" 2>"$WORK/game.err"

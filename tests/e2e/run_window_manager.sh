@@ -17,17 +17,7 @@ needs Xvfb openbox xdotool xwininfo xprop wmctrl
 GAME="$(readlink -f "$1")" ASSETS="$(readlink -f "$2")"
 
 start_xvfb
-# Under a heavy load openbox at times gives up on a display that is served: started again then.
-for _ in 1 2 3; do
-    openbox >"$WORK/openbox.log" 2>&1 &
-    WM_PID=$!
-    for _ in $(seq 300); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break 2
-        kill -0 "$WM_PID" 2>/dev/null || break
-        sleep 0.05
-    done
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "openbox did not start: $(cat "$WORK/openbox.log")"
+start_window_manager openbox
 
 copy_tiles "$ASSETS"
 start_game "$GAME" "$WORK/tiles" 2>"$WORK/game.err"

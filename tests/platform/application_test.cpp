@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <QTest>
 
 #include <cerrno>
@@ -180,6 +184,33 @@ TEST(Application, WritingToAPipeNobodyReadsFailsWithoutEndingTheProgram) {
     EXPECT_EQ(::write(ends[1], "lost\n", 5), -1);
     EXPECT_EQ(errno, EPIPE);
     ::close(ends[1]);
+}
+
+int ThreadCount() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Qt splits large drawings, conversions and scalings over its thread pool, by default one thread
+// per core; the program's need must not grow with the machine, and a thread that could not
+// start later would leave the drawing waiting for it. Everything here runs on the threads that
+// were there when the application was made.
+TEST(Application, LargeDrawingsStartNoThreadWhateverTheCores) {
+    const int before = ThreadCount();
+    QImage picture(900, 600, QImage::Format_RGB888);
+    picture.fill(Qt::darkCyan);
+    QImage board(980, 600, QImage::Format_RGB32);
+    board.fill(Qt::black);
+    for (int round = 0; round < 3; ++round) {
+        QPainter painter(&board);
+        painter.setClipRegion(QRegion(board.rect()) - QRegion(80 + 30 * round, 60, 90, 90));
+        painter.drawImage(80, 0, picture);
+        painter.fillRect(QRect(0, 0, 980, 600), QColor(10, 20, 30, 128));
+    }
+    const QImage converted = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage scaled = converted.scaled(1800, 1200, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_NE(board.pixelColor(500, 300), QColor(Qt::black)) << "nothing was drawn";
+    EXPECT_EQ(scaled.size(), QSize(1800, 1200));
+    EXPECT_EQ(ThreadCount(), before);
 }
 
 TEST(Timer, TurningOnARunningTimerKeepsItsPeriod) {

@@ -16,6 +16,7 @@
 #include <QThreadPool>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
@@ -249,9 +250,10 @@ TDisplayGuard::TDisplayGuard(const char* program) {
     if (program) {
         const char* slash = std::strrchr(program, '/');
         const char* name = slash ? slash + 1 : program;
-        if (*name) {
-            std::strncpy(ProgramName, name, sizeof ProgramName - 1);
-            ProgramName[sizeof ProgramName - 1] = '\0';
+        const std::size_t length = std::min(std::strlen(name), sizeof ProgramName - 1);
+        if (length > 0) {
+            std::memcpy(ProgramName, name, length);
+            ProgramName[length] = '\0';
         }
     }
     // A window program's messages are for whoever reads them; a reader that has gone must not

@@ -88,8 +88,9 @@ void WriteAll(iovec* piece, int count) noexcept {
 // under it do not fail gracefully when they run short on the way (GLib ends the program with a
 // trap, a thread that cannot start leaves the window waiting for it for ever), so the start
 // refuses unless the whole need fits well within what is left. Measured under Xvfb, with and
-// without a session bus, on 2 and on 15 cores: a running level opens at most 7 descriptors and
-// maps about 60 MB more than the program holds here; the checks ask for about twice that.
+// without a session bus, on 2 and on 15 cores: a running level opens 7 descriptors more than the
+// standard three (8 with a bus) and maps about 40 MB more than the program holds here, and Qt
+// fails when a little less than that is left; the checks ask for twice and three times that.
 constexpr int StartDescriptors = 16;
 constexpr std::size_t StartAddressSpace = std::size_t{128} << 20;
 

@@ -94,7 +94,7 @@ void WriteAll(iovec* piece, int count) noexcept {
 constexpr int StartDescriptors = 16;
 constexpr std::size_t StartAddressSpace = std::size_t{128} << 20;
 
-// A number in decimal, into the end of buffer.
+// value in decimal, written into buffer.
 const char* Decimal(unsigned long long value, char (&buffer)[24]) noexcept {
     *std::to_chars(buffer, buffer + sizeof buffer - 1, value).ptr = '\0';
     return buffer;

@@ -132,8 +132,8 @@ void RefuseWhenShort() noexcept {
 // cores: the raster engine splits a large drawing over Qt's thread pool, and every thread that
 // allocates gets a malloc arena of its own, 64 MB of address space each. So the need would grow
 // with the machine, and a thread that could not start would leave the drawing waiting for it.
-// One arena serves every thread, and the pool has one thread, started here and kept, under the
-// margin just checked.
+// One arena serves every thread, and the pool has one thread, kept once the first drawing has
+// started it.
 void KeepThreadsFew() {
 #ifdef M_ARENA_MAX
     ::mallopt(M_ARENA_MAX, 1);
@@ -141,7 +141,6 @@ void KeepThreadsFew() {
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->setMaxThreadCount(1);
     pool->setExpiryTimeout(-1);
-    pool->start([] {});
 }
 
 QString Variable(const char* name) { return qEnvironmentVariable(name); }

@@ -6,19 +6,21 @@
 #include "platform/errors.h"
 #include "platform/forms.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMetaObject>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
+#include <QThreadPool>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -28,6 +30,7 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/uio.h>
@@ -39,32 +42,32 @@ TApplication* Application = nullptr;
 
 namespace {
 
-struct TStartMessage {
-    QtMsgType Type;
-    QByteArray Category, File, Function;
-    int Line;
-    QString Text;
-};
+// The program's name for its last line, kept where nothing needs to be allocated to write it.
+char ProgramName[64] = "grimstol";
 
-QtMessageHandler OuterHandler = nullptr;
-std::vector<TStartMessage>* StartMessages = nullptr;
-QString ProgramName;
-// The program's name for the lines written where nothing may be allocated.
-char ProgramNameBytes[64] = "grimstol";
-
-// Written with write(2) alone, from what is already there: nothing that can fail for lack of
-// memory, and a reader that has gone only drops the line.
-void WriteLine(std::initializer_list<const char*> parts) {
-    iovec pieces[8];
-    int count = 0;
-    for (const char* part : parts) {
-        if (count == 8) break;
-        pieces[count++] = {const_cast<char*>(part), std::strlen(part)};
+// Writes every piece, going on after a signal or a short write; a reader that has gone only
+// drops the rest.
+void WriteAll(iovec* piece, int count) noexcept {
+    while (count > 0) {
+        const ssize_t written = ::writev(STDERR_FILENO, piece, count);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        auto left = static_cast<std::size_t>(written);
+        while (count > 0 && left >= piece->iov_len) {
+            left -= piece->iov_len;
+            ++piece;
+            --count;
+        }
+        if (count > 0) {
+            piece->iov_base = static_cast<char*>(piece->iov_base) + left;
+            piece->iov_len -= left;
+        }
     }
-    (void)::writev(STDERR_FILENO, pieces, count);
 }
 
-// The error being handled, named in one line from what it already holds, and the end.
+// The error being handled, named from what it already holds.
 [[noreturn]] void EndWith(const char* what) noexcept {
     const char* text = "(no message)";
     if (std::current_exception()) {
@@ -76,61 +79,86 @@ void WriteLine(std::initializer_list<const char*> parts) {
             if (*e.what()) text = e.what();
         } catch (...) {}
     }
-    WriteLine({ProgramNameBytes, ": ", what, ", the program ends: ", text, "\n"});
-    std::_Exit(EXIT_FAILURE);
+    EndWithLine({what, ", the program ends: ", text});
 }
 
 [[noreturn]] void EndUncaught() noexcept { EndWith("an error was not handled"); }
 
-// Qt's start opens several descriptors at a time besides the standard three (the plugins, the
-// display's connection, the event loop's wakeup; seven at most under X11), and GLib ends the
-// program with a trap when it gets none.
-constexpr int StartDescriptors = 7;
+// What the start may take beyond what is open and mapped when it begins. Qt and the libraries
+// under it do not fail gracefully when they run short on the way (GLib ends the program with a
+// trap, a thread that cannot start leaves the window waiting for it for ever), so the start
+// refuses unless the whole need fits well within what is left. Measured under Xvfb, with and
+// without a session bus, on 2 and on 15 cores: a running level opens 7 descriptors more than the
+// standard three (8 with a bus) and maps about 40 MB more than the program holds here, and Qt
+// fails when a little less than that is left; the checks ask for twice and three times that.
+constexpr int StartDescriptors = 16;
+constexpr std::size_t StartAddressSpace = std::size_t{128} << 20;
 
-bool DescriptorsShort() {
+// value in decimal, written into buffer.
+const char* Decimal(unsigned long long value, char (&buffer)[24]) noexcept {
+    *std::to_chars(buffer, buffer + sizeof buffer - 1, value).ptr = '\0';
+    return buffer;
+}
+
+// Ends with one line when fewer descriptors than the start needs can be opened, or less
+// address space than it needs can be mapped: as good a test as any of what is left, since it
+// asks the kernel the very question Qt's start will ask.
+void RefuseWhenShort() noexcept {
     int taken[StartDescriptors];
     int count = 0;
     while (count < StartDescriptors && (taken[count] = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0) ++count;
-    const bool shortOfThem = count < StartDescriptors && (errno == EMFILE || errno == ENFILE);
+    const int error = errno;
     while (count > 0) ::close(taken[--count]);
-    return shortOfThem;
+    rlimit limit{};
+    char number[24];
+    if (count < StartDescriptors && (error == EMFILE || error == ENFILE)) {
+        if (error == EMFILE && ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            EndWithLine(
+                {"cannot start: too few file descriptors (at most ", Decimal(limit.rlim_cur, number), " open)"});
+        EndWithLine({"cannot start: too few file descriptors"});
+    }
+    void* mapped = ::mmap(nullptr, StartAddressSpace, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapped != MAP_FAILED) {
+        ::munmap(mapped, StartAddressSpace);
+        return;
+    }
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        EndWithLine({"cannot start: out of memory (the address space is limited to ",
+                     Decimal(limit.rlim_cur / 1024, number), " kB)"});
+    EndWithLine({"cannot start: out of memory"});
 }
 
-QString DescriptorShortage() {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        return QStringLiteral("too few file descriptors (at most %1 open)").arg(limit.rlim_cur);
-    return QStringLiteral("too few file descriptors");
+// The program needs one thread; Qt adds its own, and by default as many as the machine has
+// cores: the raster engine splits a large drawing over Qt's thread pool, and every thread that
+// allocates gets a malloc arena of its own, 64 MB of address space each. So the need would grow
+// with the machine, and a thread that could not start would leave the drawing waiting for it.
+// One arena serves every thread, and the pool has one thread, kept once the first drawing has
+// started it.
+void KeepThreadsFew() {
+#ifdef M_ARENA_MAX
+    ::mallopt(M_ARENA_MAX, 1);
+#endif
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(1);
+    pool->setExpiryTimeout(-1);
 }
 
-// Under a limit on the address space: Qt's start maps about 30 MB beyond what is mapped before it
-// (the platform plugin and its libraries, two threads' stacks, the image shared with the X
-// server). Short of that it fails part of the way: a thread that cannot start leaves the start
-// waiting for it for ever, an image the X server cannot share leaves the window unpainted. So a
-// little more than that must be free.
-bool MemoryShort() {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return false;
-    constexpr std::size_t needed = std::size_t{40} << 20;
-    void* mapped = ::mmap(nullptr, needed, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (mapped == MAP_FAILED) return true;
-    ::munmap(mapped, needed);
+QString Variable(const char* name) { return qEnvironmentVariable(name); }
+
+// Whether a platform plugin of that name lies where Qt looks for one.
+bool PluginThere(const QString& name) {
+    QStringList folders = Variable("QT_QPA_PLATFORM_PLUGIN_PATH").split(u':', Qt::SkipEmptyParts);
+    for (const QString& path : QCoreApplication::libraryPaths()) folders << path + QStringLiteral("/platforms");
+    const QString prefix = QStringLiteral("libq") + name.section(u'-', 0, 0);
+    for (const QString& folder : folders) {
+        if (!QDir(folder).entryList({prefix + QStringLiteral("*.so")}, QDir::Files).isEmpty()) return true;
+    }
     return false;
 }
 
-QString MemoryShortage() {
-    rlimit limit{};
-    ::getrlimit(RLIMIT_AS, &limit);
-    return QStringLiteral("out of memory (the address space is limited to %1 kB)").arg(limit.rlim_cur / 1024);
-}
-
-QString Variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? QString::fromLocal8Bit(value) : QString();
-}
-
 // Why the display server a platform plugin speaks to could not be reached.
-QString WhyNot(const QString& plugin, bool missing) {
+QString WhyNot(const QString& plugin) {
+    const bool missing = !PluginThere(plugin);
     if (plugin.startsWith(QLatin1String("wayland"))) {
         if (missing) return QStringLiteral("Qt's Wayland plugin is missing (install the Debian package qt6-wayland)");
         const QString name =
@@ -149,75 +177,85 @@ QString WhyNot(const QString& plugin, bool missing) {
                    : QStringLiteral("Qt's platform plugin \"%1\" could not start").arg(plugin);
 }
 
-// One line instead of Qt's report and its abort: why each display Qt tried
-// could not be opened, in the order Qt tried them.
+// Instead of Qt's report and its abort: why each platform Qt was given could not open its
+// display, in the order it tried them.
 [[noreturn]] void CannotOpenDisplay() {
-    static const QRegularExpression missing(QStringLiteral("Could not find the Qt platform plugin \"([^\"]+)\""));
-    static const QRegularExpression failed(QStringLiteral("Could not load the Qt platform plugin \"([^\"]+)\""));
     QStringList causes;
-    // Short of descriptors or memory, a plugin that is there reads as missing, a display that
-    // is there as gone.
-    if (DescriptorsShort()) {
-        causes << DescriptorShortage();
-    } else if (MemoryShort()) {
-        causes << MemoryShortage();
-    } else {
-        for (const TStartMessage& message : *StartMessages) {
-            for (const auto& [pattern, isMissing] : {std::pair{&missing, true}, std::pair{&failed, false}}) {
-                const QRegularExpressionMatch match = pattern->match(message.Text);
-                if (!match.hasMatch()) continue;
-                const QString cause = WhyNot(match.captured(1), isMissing);
-                if (!causes.contains(cause)) causes << cause;
-            }
-        }
+    for (const QString& entry : Variable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts)) {
+        const QString cause = WhyNot(entry.section(u':', 0, 0).toLower());
+        if (!causes.contains(cause)) causes << cause;
     }
     if (causes.isEmpty()) causes << QStringLiteral("no Qt platform plugin could start");
-    const QString line =
-        QStringLiteral("%1: cannot open the display: %2\n").arg(ProgramName, causes.join(QStringLiteral("; ")));
-    std::fputs(line.toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
-    std::_Exit(1);
+    const QByteArray text = causes.join(QStringLiteral("; ")).toLocal8Bit();
+    EndWithLine({"cannot open the display: ", text.constData()});
 }
+
+struct THeldMessage {
+    QtMsgType Type;
+    QByteArray Category, File, Function;
+    int Line;
+    QString Text;
+};
+
+QtMessageHandler OuterHandler = nullptr;
+std::vector<THeldMessage>* HeldMessages = nullptr;
 
 // Asked to stop at a warning, Qt aborts right after the handler: nothing may wait.
 bool WarningsFatal() {
     return qEnvironmentVariableIsSet("QT_FATAL_WARNINGS") || qEnvironmentVariableIsSet("QT_FATAL_CRITICALS");
 }
 
-// What Qt says while a platform plugin fails to open its display: the one line replaces it
-// when none opens, and it goes out as usual once one has.
-bool AboutThePlatform(const QMessageLogContext& context, const QString& text) {
-    return (context.category && std::strncmp(context.category, "qt.qpa.", 7) == 0) ||
-           text.startsWith(QLatin1String("Failed to create wl_display"));
-}
-
-// The platform's messages held so far, given out as they came.
 void GiveOutHeld() {
-    for (const TStartMessage& message : *StartMessages) {
+    for (const THeldMessage& message : *HeldMessages) {
         const QMessageLogContext context(message.File.constData(), message.Line, message.Function.constData(),
                                          message.Category.isNull() ? nullptr : message.Category.constData());
         OuterHandler(message.Type, context, message.Text);
     }
-    StartMessages->clear();
+    HeldMessages->clear();
 }
 
+// While Qt opens the display, what it says is held: when no platform opens one, Qt ends with a
+// fatal message before any platform is named, and the one line replaces all of it; once one
+// has opened, it goes out as it came.
 void StartHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) CannotOpenDisplay();
-    // Qt ends at any other fatal message: what was held goes out before it.
+    if (type == QtFatalMsg && QGuiApplication::platformName().isEmpty()) CannotOpenDisplay();
     if (type == QtFatalMsg) GiveOutHeld();
-    if (type == QtFatalMsg || WarningsFatal() || !AboutThePlatform(context, text)) {
+    if (type == QtFatalMsg || WarningsFatal()) {
         OuterHandler(type, context, text);
         return;
     }
-    StartMessages->push_back({type, context.category, context.file, context.function, context.line, text});
+    HeldMessages->push_back({type, context.category, context.file, context.function, context.line, text});
 }
 
 }  // namespace
 
+void EndWithLine(std::initializer_list<const char*> parts) noexcept {
+    iovec pieces[10];
+    int count = 0;
+    const auto add = [&](const char* piece) {
+        if (count < 10) pieces[count++] = {const_cast<char*>(piece), std::strlen(piece)};
+    };
+    add(ProgramName);
+    add(": ");
+    for (const char* part : parts)
+        if (count < 9) add(part);
+    add("\n");
+    WriteAll(pieces, count);
+    std::_Exit(EXIT_FAILURE);
+}
+
+void EndForLackOfMemory() noexcept { EndWithLine({"out of memory, the program ends"}); }
+
 TDisplayGuard::TDisplayGuard(const char* program) {
-    ProgramName = program ? QFileInfo(QString::fromLocal8Bit(program)).fileName() : QStringLiteral("grimstol");
-    const QByteArray name = ProgramName.toLocal8Bit().left(sizeof ProgramNameBytes - 1);
-    std::memcpy(ProgramNameBytes, name.constData(), static_cast<std::size_t>(name.size()) + 1);
+    if (program) {
+        const char* slash = std::strrchr(program, '/');
+        const char* name = slash ? slash + 1 : program;
+        const std::size_t length = std::min(std::strlen(name), sizeof ProgramName - 1);
+        if (length > 0) {
+            std::memcpy(ProgramName, name, length);
+            ProgramName[length] = '\0';
+        }
+    }
     // A window program's messages are for whoever reads them; a reader that has gone must not
     // end the game.
     std::signal(SIGPIPE, SIG_IGN);
@@ -225,22 +263,17 @@ TDisplayGuard::TDisplayGuard(const char* program) {
     // the program where it ran out: unwinding from there would take down objects half made.
     std::set_terminate(EndUncaught);
     std::set_new_handler(EndForLackOfMemory);
-    const bool descriptorsShort = DescriptorsShort();
-    if (descriptorsShort || MemoryShort()) {
-        const QString line = QStringLiteral("%1: cannot start: %2\n")
-                                 .arg(ProgramName, descriptorsShort ? DescriptorShortage() : MemoryShortage());
-        std::fputs(line.toLocal8Bit().constData(), stderr);
-        std::exit(EXIT_FAILURE);
-    }
-    StartMessages = new std::vector<TStartMessage>;
+    RefuseWhenShort();
+    KeepThreadsFew();
+    HeldMessages = new std::vector<THeldMessage>;
     OuterHandler = qInstallMessageHandler(StartHandler);
 }
 
 void TDisplayGuard::DisplayOpened() {
     qInstallMessageHandler(OuterHandler);
     GiveOutHeld();
-    delete StartMessages;
-    StartMessages = nullptr;
+    delete HeldMessages;
+    HeldMessages = nullptr;
 }
 
 QString TitleFromFileName(const QString& path) {
@@ -342,11 +375,6 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
         // Not back into Qt, and no destructors run on a state nobody can vouch for.
         EndWith("an error escaped the event loop");
     }
-}
-
-void EndForLackOfMemory() noexcept {
-    WriteLine({ProgramNameBytes, ": out of memory, the program ends\n"});
-    std::_Exit(EXIT_FAILURE);
 }
 
 }  // namespace grimstol

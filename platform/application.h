@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -22,14 +23,14 @@ class Exception;
 // What a component's handlers receive as their sender.
 using TObject = QObject;
 
-// Held by TApplication ahead of QApplication: Qt aborts with a core dump when
-// it cannot open a display, and this turns that into one line on standard
-// error and exit status 1, naming why; so does a start without the
-// descriptors Qt needs. A closed pipe on any output is ignored from here on.
+// Held by TApplication ahead of QApplication. Started short of descriptors or memory, the
+// program says so in one line and ends with status 1 before Qt can fail half-way; where no
+// display can be opened, Qt would abort with a core dump, and the program names why in one
+// line instead. A closed pipe on any output is ignored from here on.
 class TDisplayGuard {
 protected:
     explicit TDisplayGuard(const char* program);
-    // The messages Qt gave while it opened the display go out as usual.
+    // What Qt said while it opened the display goes out as usual.
     void DisplayOpened();
 };
 
@@ -112,8 +113,12 @@ extern TApplication* Application;
 
 QString TitleFromFileName(const QString& path);
 
-// One line on standard error that memory ran out, and the end with status 1: nothing is
-// allocated and nothing is taken down on the way.
+// The program's last line: its name, the parts, and the end with status 1. Written with
+// write(2) alone from what is already there, so it holds where memory has run out, and nothing
+// is taken down on the way.
+[[noreturn]] void EndWithLine(std::initializer_list<const char*> parts) noexcept;
+
+// That line for memory that ran out.
 [[noreturn]] void EndForLackOfMemory() noexcept;
 
 // The message an error shows: an Exception's message, another error's what(),

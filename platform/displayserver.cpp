@@ -27,10 +27,11 @@ bool NamesGnome(const char* desktops) {
 }  // namespace
 
 std::string PlatformFor(const std::function<const char*(const char*)>& read) {
-    if (Given(read("QT_QPA_PLATFORM")) || !Given(read("DISPLAY"))) return {};
+    if (Given(read("QT_QPA_PLATFORM"))) return {};
     const bool wayland = Given(read("WAYLAND_DISPLAY")) || QByteArray(read("XDG_SESSION_TYPE")) == "wayland";
     const bool gnome = NamesGnome(read("XDG_CURRENT_DESKTOP")) || NamesGnome(read("XDG_SESSION_DESKTOP"));
-    return wayland && gnome ? "xcb" : "";
+    if (!wayland || (gnome && Given(read("DISPLAY")))) return "xcb";
+    return "wayland;xcb";
 }
 
 void ChooseDisplayServer() {

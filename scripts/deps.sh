@@ -20,7 +20,8 @@ GRIMSTOL_TEST_PACKAGES="$GRIMSTOL_PLAY_PACKAGES
 
 # grimstol_install_missing "PACKAGES": installs those not installed yet with apt-get: as root, or
 # through sudo when it asks no password or when a terminal can answer its password prompt.
-# Otherwise it names what is missing and what to run, and stops.
+# Otherwise it names what is missing and what to run, and stops: only the way as root when sudo
+# is missing or has refused, both ways when it cannot be asked from here.
 grimstol_install_missing() {
     local wanted="$1" missing="" p
     if ! command -v dpkg-query >/dev/null 2>&1; then
@@ -32,37 +33,37 @@ grimstol_install_missing() {
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
     done
     [ -z "$missing" ] && return 0
-    local apt="apt-get"
+    # sudo starts apt-get with an environment of its own: the front end is named on its command.
+    local apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
     if [ "$(id -u)" -ne 0 ]; then
-        local sudo=""
-        command -v sudo >/dev/null 2>&1 && sudo=sudo
-        if [ -n "$sudo" ] && sudo -n true 2>/dev/null; then
-            apt="sudo apt-get"
-        elif [ -n "$sudo" ] && [ -t 0 ] && [ -t 2 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "These Debian packages are missing:$missing" >&2
+            echo "There is no sudo here." >&2
+            grimstol_say_how_to_install "$missing"
+        elif sudo -n true 2>/dev/null; then
+            apt=(sudo "${apt[@]}")
+        elif [ -t 0 ] && [ -t 2 ]; then
             echo "These Debian packages are missing:$missing" >&2
             echo "Installing them needs root: sudo asks for your password." >&2
-            sudo -v || grimstol_say_how_to_install "$missing" "$sudo"
-            apt="sudo apt-get"
+            # Refused, sudo has said why; the way as root is the one left.
+            sudo -v || grimstol_say_how_to_install "$missing"
+            apt=(sudo "${apt[@]}")
         else
             echo "These Debian packages are missing:$missing" >&2
-            grimstol_say_how_to_install "$missing" "$sudo"
+            echo "Install them with:  sudo apt-get install -y --no-install-recommends$missing" >&2
+            echo "or, where you may not use sudo, as root:" >&2
+            grimstol_say_how_to_install "$missing"
         fi
     fi
     echo "Installing missing packages:$missing"
-    export DEBIAN_FRONTEND=noninteractive
-    $apt update -qq || { echo "apt-get update failed" >&2; exit 1; }
+    "${apt[@]}" update -qq || { echo "apt-get update failed" >&2; exit 1; }
     # shellcheck disable=SC2086
-    $apt install -y --no-install-recommends $missing || { echo "Installing$missing failed" >&2; exit 1; }
+    "${apt[@]}" install -y --no-install-recommends $missing || { echo "Installing$missing failed" >&2; exit 1; }
 }
 
-# grimstol_say_how_to_install " PACKAGES" [sudo]: the commands that install them, then a stop.
+# grimstol_say_how_to_install " PACKAGES": how to install them as root, then a stop.
 grimstol_say_how_to_install() {
-    if [ -n "${2:-}" ]; then
-        echo "Install them with:  sudo apt-get install -y --no-install-recommends$1" >&2
-        echo "or, where you may not use sudo, as root (su -) with:" >&2
-    else
-        echo "There is no sudo here. Install them as root (su -) with:" >&2
-    fi
+    echo "Install them as root (su -, then the root password) with:" >&2
     echo "  apt-get install -y --no-install-recommends$1" >&2
     echo "then run $0 again." >&2
     exit 1

@@ -6,16 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <functional>
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/application.h"
@@ -171,6 +180,47 @@ TEST(ErrorDisplay, AnErrorNobodyCatchesEndsTheProgramWithALine) {
 #endif
 }
 
+// The last line is written whole however the pipe takes it: here into a pipe already full, and
+// far longer than the pipe holds, every write cut short by a signal while it waits for the
+// reader, with nothing written or part of it.
+TEST(ErrorDisplay, TheLastLineArrivesWholeThroughAPipeThatTakesItInPieces) {
+    const std::string text(std::size_t{1} << 20, 'x');
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ends[0]);
+        ::dup2(ends[1], STDERR_FILENO);
+        ::fcntl(STDERR_FILENO, F_SETFL, O_NONBLOCK);
+        while (::write(STDERR_FILENO, "-", 1) == 1) {}
+        ::fcntl(STDERR_FILENO, F_SETFL, 0);
+        struct sigaction tick {};
+        tick.sa_handler = [](int) {};  // no SA_RESTART: a waiting write returns what it wrote
+        ::sigaction(SIGALRM, &tick, nullptr);
+        const itimerval often{{0, 200}, {0, 200}};
+        ::setitimer(ITIMER_REAL, &often, nullptr);
+        EndWithLine({"a long line: ", text.c_str()});
+    }
+    ::close(ends[1]);
+    // The full pipe waits for the reader a while: signals come meanwhile.
+    ::usleep(20000);
+    std::string written;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(ends[0], buffer, sizeof buffer);
+        if (got == 0 || (got < 0 && errno != EINTR)) break;
+        if (got > 0) written.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(ends[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    written.erase(0, written.find_first_not_of('-'));
+    EXPECT_EQ(written.size(), std::string("test_platform: a long line: \n").size() + text.size());
+    EXPECT_TRUE(written == "test_platform: a long line: " + text + "\n") << written.substr(0, 60);
+}
+
 // A reader that has gone only makes the write fail: the program goes on.
 TEST(Application, WritingToAPipeNobodyReadsFailsWithoutEndingTheProgram) {
     int ends[2];
@@ -180,6 +230,38 @@ TEST(Application, WritingToAPipeNobodyReadsFailsWithoutEndingTheProgram) {
     EXPECT_EQ(::write(ends[1], "lost\n", 5), -1);
     EXPECT_EQ(errno, EPIPE);
     ::close(ends[1]);
+}
+
+int ThreadCount() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Qt splits large drawings, conversions and scalings over its thread pool, by default one thread
+// per core; the program's need must not grow with the machine, and a thread that could not
+// start later would leave the drawing waiting for it. The first large drawing may start one
+// thread, which is kept; nothing after it starts another.
+TEST(Application, LargeDrawingsStartOneThreadWhateverTheCores) {
+    const int before = ThreadCount();
+    QImage picture(900, 600, QImage::Format_RGB888);
+    picture.fill(Qt::darkCyan);
+    QImage board(980, 600, QImage::Format_RGB32);
+    board.fill(Qt::black);
+    int afterFirst = 0;
+    for (int round = 0; round < 3; ++round) {
+        {
+            QPainter painter(&board);
+            painter.setClipRegion(QRegion(board.rect()) - QRegion(80 + 30 * round, 60, 90, 90));
+            painter.drawImage(80, 0, picture);
+            painter.fillRect(QRect(0, 0, 980, 600), QColor(10, 20, 30, 128));
+        }
+        if (round == 0) afterFirst = ThreadCount();
+    }
+    const QImage converted = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage scaled = converted.scaled(1800, 1200, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_NE(board.pixelColor(500, 300), QColor(Qt::black)) << "nothing was drawn";
+    EXPECT_EQ(scaled.size(), QSize(1800, 1200));
+    EXPECT_LE(afterFirst, before + 1);
+    EXPECT_EQ(ThreadCount(), afterFirst);
 }
 
 TEST(Timer, TurningOnARunningTimerKeepsItsPeriod) {

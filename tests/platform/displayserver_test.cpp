@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The GRIMSTOL developers
-// The display server the program asks Qt for, by the session it starts in.
+// The display servers the program asks Qt to try, by the session it starts in.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ std::string ChosenIn(const TEnvironment& environment) {
     });
 }
 
-TEST(DisplayServer, GnomeOnWaylandRunsThroughXWaylandUnlessThePlayerNamesAPlatform) {
+TEST(DisplayServer, WaylandFirstWhereTheSessionIsOneButGnomeRunsThroughXWaylandUnlessThePlayerNamesAPlatform) {
     const TEnvironment gnomeWayland{{"XDG_CURRENT_DESKTOP", "GNOME"},
                                     {"XDG_SESSION_TYPE", "wayland"},
                                     {"WAYLAND_DISPLAY", "wayland-0"},
@@ -29,7 +29,7 @@ TEST(DisplayServer, GnomeOnWaylandRunsThroughXWaylandUnlessThePlayerNamesAPlatfo
     struct TCase {
         const char* Name;
         TEnvironment Changes;  // an empty value removes the name
-        const char* Expected;  // "" leaves the choice to Qt
+        const char* Expected;  // "" when the player has named the platforms
     };
     const TCase cases[] = {
         {"GNOME on Wayland with an X display", {}, "xcb"},
@@ -39,11 +39,20 @@ TEST(DisplayServer, GnomeOnWaylandRunsThroughXWaylandUnlessThePlayerNamesAPlatfo
         {"a socket alone says Wayland", {{"XDG_SESSION_TYPE", ""}}, "xcb"},
         {"the player asks for Wayland", {{"QT_QPA_PLATFORM", "wayland"}}, ""},
         {"the player asks for X11", {{"QT_QPA_PLATFORM", "xcb"}}, ""},
-        {"no X display", {{"DISPLAY", ""}}, ""},
-        {"GNOME on X11", {{"XDG_SESSION_TYPE", "x11"}, {"WAYLAND_DISPLAY", ""}}, ""},
-        {"KDE on Wayland", {{"XDG_CURRENT_DESKTOP", "KDE"}}, ""},
-        {"a desktop whose name only holds GNOME", {{"XDG_CURRENT_DESKTOP", "GNOME-Flashback-Lookalike"}}, ""},
-        {"no desktop named", {{"XDG_CURRENT_DESKTOP", ""}}, ""},
+        {"no X display", {{"DISPLAY", ""}}, "wayland;xcb"},
+        {"GNOME on X11", {{"XDG_SESSION_TYPE", "x11"}, {"WAYLAND_DISPLAY", ""}}, "xcb"},
+        {"KDE on Wayland", {{"XDG_CURRENT_DESKTOP", "KDE"}}, "wayland;xcb"},
+        {"a desktop whose name only holds GNOME",
+         {{"XDG_CURRENT_DESKTOP", "GNOME-Flashback-Lookalike"}},
+         "wayland;xcb"},
+        {"no desktop named", {{"XDG_CURRENT_DESKTOP", ""}}, "wayland;xcb"},
+        {"a Wayland session named, nothing else",
+         {{"XDG_CURRENT_DESKTOP", ""}, {"WAYLAND_DISPLAY", ""}, {"DISPLAY", ""}},
+         "wayland;xcb"},
+        {"an X display alone", {{"XDG_CURRENT_DESKTOP", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_SESSION_TYPE", ""}}, "xcb"},
+        {"nothing named at all",
+         {{"XDG_CURRENT_DESKTOP", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_SESSION_TYPE", ""}, {"DISPLAY", ""}},
+         "xcb"},
     };
     for (const TCase& c : cases) {
         TEnvironment environment = gnomeWayland;

@@ -3,7 +3,7 @@
 # Sourced by ./play and ./test: the Debian packages each needs, installed when missing.
 
 # Building and running the game.
-GRIMSTOL_PLAY_PACKAGES="cmake ninja-build g++ qt6-base-dev libxcb1-dev fontconfig fonts-dejavu-core fonts-dejavu-extra"
+GRIMSTOL_PLAY_PACKAGES="cmake ninja-build g++ qt6-base-dev fontconfig fonts-dejavu-core fonts-dejavu-extra"
 
 # Everything ./test runs on top: unit tests and benchmarks, the real window under an X server and
 # a window manager and under a headless sway (natively on Wayland and through XWayland, with the

@@ -105,10 +105,9 @@ const QImage& TCanvas::Scaled(const QImage& picture) {
     return scaled_.emplace_back(TScaled{key, scaled}).Picture;
 }
 
-void TCanvas::Forget(const QRect& clientRect) {
-    // QRect's intersection would turn a rectangle of negative size into one of a pixel.
-    if (clientRect.isEmpty()) return;
-    const QRect lost = clientRect & area_;
+void TCanvas::Forget(const QRegion& clientRegion) {
+    // A rectangle of negative size makes an empty region.
+    const QRegion lost = clientRegion & area_;
     if (lost.isEmpty()) return;
     // What was drawn before goes first.
     Settle();

@@ -69,8 +69,8 @@ public:
             drawings_.push_back({key, place, lastPicture_});
     }
 
-    // The window repaints clientRect: what was drawn there is gone.
-    void Forget(const QRect& clientRect);
+    // The window repaints clientRegion: what was drawn there is gone.
+    void Forget(const QRegion& clientRegion);
 
     // Drawings between BeginBatch and EndBatch reach the screen together, at
     // EndBatch.

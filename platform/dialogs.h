@@ -45,6 +45,7 @@ private:
     static constexpr Qt::WindowStates WholeArea = Qt::WindowMaximized | Qt::WindowFullScreen;
     void Place();
     void StateAsked(Qt::WindowStates states);
+    void KeepSize();
     void Widen();
     bool FocusElsewhere(const QWindow* focus) const;
     void ListenElsewhere(bool listen);
@@ -52,7 +53,6 @@ private:
     void ActOnKey(const QKeySequence& key);
     QMargins placedWithFrame_;
     QSize placedSize_;
-    void KeepSize();
     bool following_ = false;
     bool restoring_ = false;
     QSize keptSize_;

@@ -153,7 +153,7 @@ void TForm::Exposed(const QWindow& window, const QEvent& event) {
     // paint event (an expose follows, which then adds nothing); one that comes onto the screen,
     // as an expose of all of it.
     if (event.type() == QEvent::Paint) {
-        for (const QRect& rect : static_cast<const QPaintEvent&>(event).region()) canvas_.Forget(rect);
+        canvas_.Forget(static_cast<const QPaintEvent&>(event).region());
     } else if (event.type() == QEvent::Expose) {
         if (window.isExposed() && !exposed_) canvas_.Forget(rect());
         exposed_ = window.isExposed();

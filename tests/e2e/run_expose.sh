@@ -87,10 +87,7 @@ done
 # Answered, the welcome picture covers the board.
 xdotool windowactivate --sync "$LOSS" 2>/dev/null
 xdotool key Return
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^grimstol$' >/dev/null 2>&1 || break
-    sleep 0.1
-done
+window_gone '^grimstol$'
 WELCOME=""
 for _ in $(seq 50); do
     WELCOME="$(board)"

@@ -15,6 +15,7 @@ set -u
 HERE="$(cd "$(dirname "$0")" && pwd)"
 . "$HERE/dbus_session.sh"
 . "$HERE/xvfb_session.sh"
+. "$HERE/wayland_log.sh"
 GAME="$(readlink -f "$1")" ASSETS="$(readlink -f "$2")"
 needs mutter
 /usr/bin/python3 -c 'from gi.repository import Gio' 2>/dev/null || { echo "e2e: SKIP: python3-gi is not installed"; exit 77; }
@@ -44,18 +45,6 @@ copy_tiles "$ASSETS"
 start_game env "$WORK/tiles" XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=wayland \
     WAYLAND_DISPLAY="$XDG_RUNTIME_DIR/grimstol" WAYLAND_DEBUG=client "$GAME" 2>"$WORK/game.err"
 LOG="$WORK/game.err"
-# waits until the program's log holds PATTERN (an extended regular expression) COUNT times
-wait_log() {
-    for _ in $(seq 100); do
-        [ "$(grep -cE -- "$1" "$LOG")" -ge "$2" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-# the object that the request naming NEW (xdg_toplevel@N, xdg_surface@N) made it from
-made_from() { sed -n "s/.*-> \([a-z_0-9]*@[0-9]*\)\.[a-z_]*(new id $1[,)].*/\1/p" "$LOG" | head -n1; }
-surface_of() { sed -n "s/.*get_xdg_surface(new id $1, \(wl_surface@[0-9]*\)).*/\1/p" "$LOG" | head -n1; }
-toplevel_titled() { sed -n "s/.*-> \(xdg_toplevel@[0-9]*\)\.set_title(\"$1\").*/\1/p" "$LOG" | sed -n "${2}p"; }
 
 wait_log 'set_title\("Form1"\)' 1 || fail "no main window natively under mutter: $(grep -v '^\[' "$LOG" | head -n 3)"
 MAIN_TOP="$(toplevel_titled Form1 1)"

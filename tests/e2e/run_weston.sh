@@ -12,6 +12,7 @@
 set -u
 HERE="$(cd "$(dirname "$0")" && pwd)"
 . "$HERE/xvfb_session.sh"
+. "$HERE/wayland_log.sh"
 GAME="$(readlink -f "$1")" ASSETS="$(readlink -f "$2")"
 SHOTS=""
 [ "${3:-}" = --shots ] && SHOTS="$(readlink -f "$4")"
@@ -43,18 +44,6 @@ LOG="$WORK/game.err"
 [ -z "$SHOTS" ] || trap 'mkdir -p "$SHOTS"; cp "$LOG" "$SHOTS/stderr.txt"; cleanup' EXIT
 keep() { [ -z "$SHOTS" ] || { mkdir -p "$SHOTS" && screenshot "$SHOTS/$1.png"; }; }
 alive() { kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended under weston $1: $(grep -v '^\[' "$LOG" | tail -n 3)"; }
-wait_log() {
-    for _ in $(seq 100); do
-        [ "$(grep -cE -- "$1" "$LOG")" -ge "$2" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-made_from() { sed -n "s/.*-> \([a-z_0-9]*@[0-9]*\)\.[a-z_]*(new id $1[,)].*/\1/p" "$LOG" | tail -n1; }
-surface_of() { sed -n "s/.*get_xdg_surface(new id $1, \(wl_surface@[0-9]*\)).*/\1/p" "$LOG" | tail -n1; }
-toplevel_titled() { sed -n "s/.*-> \(xdg_toplevel@[0-9]*\)\.set_title(\"$1\").*/\1/p" "$LOG" | sed -n "${2}p"; }
-# The size the window last gave itself, frame included: "WIDTH HEIGHT".
-window_size() { sed -n "s/.*-> $1\.set_window_geometry(0, 0, \([0-9]*\), \([0-9]*\)).*/\1 \2/p" "$LOG" | tail -n1; }
 
 wait_log 'set_title\("Form1"\)' 1 || fail "no main window natively under weston: $(grep -v '^\[' "$LOG" | head -n 3)"
 MAIN_TOP="$(toplevel_titled Form1 1)"

@@ -26,6 +26,7 @@
 #   open_menu X Y [WHEN] a right click at (X, Y) opens the game's menu, or the test fails
 #   expect_ended_well    the game ends soon (after "Выход") with status 0, or the test fails
 #   open_question WID WHERE  Enter twice opens the question box BOX, owned by WID, or the test fails
+#   window_gone TITLE    waits up to 5 s until no window titled TITLE shows; returns 1 otherwise
 #   escape_answers_box WHERE  Escape closes it with Cancel (no loss box) and the game lives on, or
 #                        the test fails
 #   enter_gives_up WHERE  Enter answers it with OK: the loss box follows, and Enter closes that
@@ -165,16 +166,21 @@ centred() {
     [ "${dx#-}" -le $((2 * $2)) ] && [ "${dy#-}" -le $((2 * $2)) ]
 }
 
+# window_gone TITLE: waits up to 5 s until no window titled TITLE (a regular expression) shows;
+# fails (returns 1) otherwise.
+window_gone() {
+    for _ in $(seq 50); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
 # The menu is a window of the game's own.
 # escape_answers_box WHERE [DETAIL]: Escape closes the question box within 5 s and the game lives
 # on, or the test fails, naming WHERE (and DETAIL when the game has ended).
 escape_answers_box() {
     xdotool key Escape
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^Вы в тупике\?$' >/dev/null 2>&1 || break
-        sleep 0.1
-    done
-    ! xdotool search --onlyvisible --name '^Вы в тупике\?$' >/dev/null 2>&1 || fail "Escape did not answer the box $1"
+    window_gone '^Вы в тупике\?$' || fail "Escape did not answer the box $1"
     kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended $1${2:+: $2}"
     # Cancel: the level goes on, and no loss box follows.
     sleep 0.5
@@ -185,20 +191,12 @@ escape_answers_box() {
 enter_gives_up() {
     local loss
     xdotool key Return
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^Вы в тупике\?$' >/dev/null 2>&1 || break
-        sleep 0.1
-    done
-    ! xdotool search --onlyvisible --name '^Вы в тупике\?$' >/dev/null 2>&1 || fail "Enter did not answer the box $1"
+    window_gone '^Вы в тупике\?$' || fail "Enter did not answer the box $1"
     loss="$(timeout 5 xdotool search --sync --onlyvisible --name '^grimstol$' | head -n1)"
     [ -n "$loss" ] || fail "Enter did not give up the level $1: it answered Cancel, not OK"
     xdotool windowactivate --sync "$loss" 2>/dev/null
     xdotool key Return
-    for _ in $(seq 50); do
-        xdotool search --onlyvisible --name '^grimstol$' >/dev/null 2>&1 || break
-        sleep 0.1
-    done
-    ! xdotool search --onlyvisible --name '^grimstol$' >/dev/null 2>&1 || fail "Enter did not close the loss box $1"
+    window_gone '^grimstol$' || fail "Enter did not close the loss box $1"
     kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended $1"
 }
 own_session_folders() {

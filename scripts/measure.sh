@@ -23,9 +23,8 @@ idle_seconds="${3:-20}"
 program="$build/grimstol"
 empty="$build/bench/empty_window"
 label="$build/bench/label_window"
-timers="$build/bench/timers_window"
 map_time="$build/bench/map_time"
-for tool in "$program" "$empty" "$label" "$timers" "$map_time"; do
+for tool in "$program" "$empty" "$label" "$map_time"; do
     [ -x "$tool" ] || { echo "no $tool: build with -DGRIMSTOL_BENCHMARKS=ON first (./test --quick)" >&2; exit 1; }
 done
 last=$(( $(nproc) - 1 ))
@@ -54,11 +53,11 @@ cd "$root/assets"  # the game reads its tile pictures from here
 # $painted (ms to the first frame) and $pid.
 start() {
     local out status=0
-    out="$(taskset -c "$core" "$map_time" "$1")" || status=$?
+    out="$(taskset -c "$core" "$map_time" "$@")" || status=$?
     read -r started painted pid <<<"$out"
     # A window that draws nothing is left running: ended on the way out.
     [ -n "$pid" ] && pids+=("$pid")
-    [ "$status" = 0 ] || { echo "$1 showed no first frame" >&2; exit 1; }
+    [ "$status" = 0 ] || { echo "$* showed no first frame" >&2; exit 1; }
 }
 # Ends it and waits until it is gone, so that it costs the next start nothing.
 stop() {
@@ -146,7 +145,7 @@ done
 
 start_xvfb
 timers_xvfb=$xvfb
-DISPLAY="$display" start "$timers"
+DISPLAY="$display" start "$label" --timers
 timers_pid=$pid
 sleep 1
 
